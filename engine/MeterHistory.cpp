@@ -29,8 +29,9 @@ MeterHistory::MeterHistory()
   for (int c = 0; c < kNumCurves; ++c) mCurves[c].fill(c <= kCurveCustom ? -70.0f : 0.0f);
 }
 
-void MeterHistory::Tick(const LoudnessEngine& engine, double sampleRate) {
-  const MeterSnapshot& s = engine.Snapshot();
+void MeterHistory::Tick(const LoudnessEngine& engine, double sampleRate) { Tick(engine.Snapshot(), sampleRate); }
+
+void MeterHistory::Tick(const MeterSnapshot& s, double sampleRate) {
   mSampleRate = sampleRate > 0.0 ? sampleRate : 48000.0;
 
   SmoothTowards(mMomentary, s.momentary.load(), kSmoothing);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class LoudnessEngine;
+struct MeterSnapshot;
 
 constexpr int kHistoryPoints = 1800;
 
@@ -29,6 +30,7 @@ class MeterHistory {
 
   // One tick: reads every snapshot field once and appends a point to each curve.
   void Tick(const LoudnessEngine& engine, double sampleRate);
+  void Tick(const MeterSnapshot& snapshot, double sampleRate);
 
   // Point of age `age` (0 = newest) of a curve; only the newest mFill are valid.
   float Point(int curve, int age) const {
