@@ -91,8 +91,9 @@ void LoudnessEngine::Prepare(double sampleRate, int maxFrames) {
   mMomentaryK = mMomentaryC = mShortK = mShortC = mCustomK = mCustomC = -70.0;
   mMaxFrames = maxFrames;
 
-  for (auto& cell : mSpectrumCells) cell.store(kSpectrumFloorDb);
+  mAnalyser.Prepare(fs, mSpectrumCells);
   mSnapshot.outputIntegrated.store(kMeterFloor);
+  mCompressor.Prepare(fs);
   mPrepared = true;
 }
 
@@ -169,12 +170,18 @@ void LoudnessEngine::Process(float* const* buffers, int channels, int frames, co
   for (int c = 0; c < ch; ++c)
     for (int k = 0; k < n; ++k) buffers[c][k] = static_cast<float>(buffers[c][k] * gain);
 
+  const double compGr = s.compOn ? mCompressor.Process(buffers, ch, n, s.compThresh, s.compRatio, s.compAttack,
+                                                       s.compRelease)
+                                 : 0.0;
+  mSnapshot.compGrDb.store(static_cast<float>(compGr));
+
   if (s.outputVol < 0.9999f)
     for (int c = 0; c < ch; ++c)
       for (int k = 0; k < n; ++k) buffers[c][k] *= s.outputVol;
 
   const float outL = PeakOf(buffers[0], n);
   const float outR = ch >= 2 ? PeakOf(buffers[1], n) : outL;
+  mAnalyser.Feed(buffers[0], buffers[1], ch, n, mSpectrumCells);
   UpdatePeakHolds(inL, inR, outL, outR, n);
   UpdateDisplay(cWeighted, n);
   WeightOutput(buffers, ch, n);

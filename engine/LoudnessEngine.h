@@ -16,9 +16,11 @@
 #include "Biquad.h"
 #include "EngineSettings.h"
 #include "GainRider.h"
+#include "GlueCompressor.h"
 #include "LoudnessHistogram.h"
 #include "MeterSnapshot.h"
 #include "PowerRing.h"
+#include "SpectrumAnalyser.h"
 #include "TailRing.h"
 
 // Two channels of one weighted signal.
@@ -128,6 +130,9 @@ class LoudnessEngine {
   // Loudness values of the current block.
   double mMomentaryK = -70.0, mMomentaryC = -70.0, mShortK = -70.0, mShortC = -70.0;
   double mCustomK = -70.0, mCustomC = -70.0;
+
+  GlueCompressor mCompressor;
+  SpectrumAnalyser mAnalyser;
 
   std::atomic<unsigned> mResetRequests{0};
 };

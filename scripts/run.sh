@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds the product and runs it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C build/release
+echo "Built: $(find build/release -maxdepth 2 -name 'liborvel_*.a' -printf '%f ')"
+echo "No runnable deliverable exists yet (see README)."
