@@ -80,6 +80,8 @@ void LoudnessEngine::Prepare(double sampleRate, int maxFrames) {
   mTickPeriod = FramesOf(0.1, fs);
   mFramesSincePrepare = 0;
   mTicks.resize(static_cast<std::size_t>(std::max(maxFrames, 0) / mTickPeriod + 2));
+  for (auto* weighted : {&mWeightedK, &mWeightedC, &mWeightedOut})
+    for (auto& channel : *weighted) channel.resize(static_cast<std::size_t>(std::max(maxFrames, 1)));
   mTickCount = 0;
 
   mRider.Reset();
@@ -216,10 +218,30 @@ int LoudnessEngine::PlanTicks(int n) noexcept {
 
 LoudnessEngine::BlockEnergy LoudnessEngine::WeightInput(float* const* buffers, int ch, int n) noexcept {
   BlockEnergy e;
+  for (int c = 0; c < ch; ++c) {
+    BiquadState shelf = mShelfState[c], highPass = mHighPassState[c], c1 = mCState1[c], c2 = mCState2[c];
+    double energyK = 0.0, energyC = 0.0;
+    const float* x = buffers[c];
+    float* weightedK = mWeightedK[c].data();
+    float* weightedC = mWeightedC[c].data();
+    for (int k = 0; k < n; ++k) {
+      const double in = x[k];
+      const double yK = BiquadStep(mHighPass, highPass, BiquadStep(mShelf, shelf, in));
+      const double yC = BiquadStep(mCWeight, c2, BiquadStep(mCWeight, c1, in));
+      energyK += yK * yK;
+      energyC += yC * yC;
+      weightedK[k] = static_cast<float>(yK);
+      weightedC[k] = static_cast<float>(yC);
+    }
+    mShelfState[c] = shelf, mHighPassState[c] = highPass, mCState1[c] = c1, mCState2[c] = c2;
+    e.k += energyK;
+    e.c += energyC;
+  }
+
   int begin = 0;
   for (int i = 0; i < mTickCount; ++i) {
     TickPoint& tick = mTicks[i];
-    WeightInputSpan(buffers, ch, begin, tick.frame, e);
+    PushWeightedInput(ch, begin, tick.frame);
     begin = tick.frame;
     tick.momentaryK = RingLoudness(mRingK400, ch);
     tick.momentaryC = RingLoudness(mRingC400, ch);
@@ -228,60 +250,44 @@ LoudnessEngine::BlockEnergy LoudnessEngine::WeightInput(float* const* buffers, i
     tick.momentaryFull = filled >= mLen400;
     tick.shortFull = filled >= mLen3s;
   }
-  WeightInputSpan(buffers, ch, begin, n, e);
+  PushWeightedInput(ch, begin, n);
   return e;
 }
 
-void LoudnessEngine::WeightInputSpan(float* const* buffers, int ch, int begin, int end, BlockEnergy& e) noexcept {
+void LoudnessEngine::PushWeightedInput(int ch, int begin, int end) noexcept {
+  const int count = end - begin;
   for (int c = 0; c < 2; ++c) {
-    PowerRing& k400 = mRingK400[c];
-    PowerRing& k3s = mRingK3s[c];
-    TailRing& k10s = mRingK10s[c];
-    PowerRing& c400 = mRingC400[c];
-    PowerRing& c3s = mRingC3s[c];
-    TailRing& c10s = mRingC10s[c];
-    if (c >= ch) {
+    if (c < ch) {
+      const float* k = mWeightedK[c].data() + begin;
+      const float* cw = mWeightedC[c].data() + begin;
+      mRingK400[c].Push(k, count), mRingK3s[c].Push(k, count), mRingK10s[c].Push(k, count);
+      mRingC400[c].Push(cw, count), mRingC3s[c].Push(cw, count), mRingC10s[c].Push(cw, count);
+    } else {
       // Absent channel: the positions move on, the stored samples stay.
-      for (int k = begin; k < end; ++k) {
-        k400.Skip(), k3s.Skip(), k10s.Skip(), c400.Skip(), c3s.Skip(), c10s.Skip();
-      }
-      continue;
+      mRingK400[c].Skip(count), mRingK3s[c].Skip(count), mRingK10s[c].Skip(count);
+      mRingC400[c].Skip(count), mRingC3s[c].Skip(count), mRingC10s[c].Skip(count);
     }
-    BiquadState shelf = mShelfState[c], highPass = mHighPassState[c], c1 = mCState1[c], c2 = mCState2[c];
-    double energyK = 0.0, energyC = 0.0;
-    const float* x = buffers[c];
-    for (int k = begin; k < end; ++k) {
-      const double in = x[k];
-      const double yK = BiquadStep(mHighPass, highPass, BiquadStep(mShelf, shelf, in));
-      const double yC = BiquadStep(mCWeight, c2, BiquadStep(mCWeight, c1, in));
-      energyK += yK * yK;
-      energyC += yC * yC;
-      const auto fK = static_cast<float>(yK);
-      const auto fC = static_cast<float>(yC);
-      k400.Push(fK), k3s.Push(fK), k10s.Push(fK);
-      c400.Push(fC), c3s.Push(fC), c10s.Push(fC);
-    }
-    mShelfState[c] = shelf, mHighPassState[c] = highPass, mCState1[c] = c1, mCState2[c] = c2;
-    e.k += energyK;
-    e.c += energyC;
   }
 }
 
 void LoudnessEngine::WeightOutput(float* const* buffers, int ch, int n) noexcept {
+  for (int c = 0; c < ch; ++c) {
+    BiquadState shelf = mOutShelfState[c], highPass = mOutHighPassState[c];
+    const float* x = buffers[c];
+    float* weighted = mWeightedOut[c].data();
+    for (int k = 0; k < n; ++k)
+      weighted[k] = static_cast<float>(BiquadStep(mHighPass, highPass, BiquadStep(mShelf, shelf, x[k])));
+    mOutShelfState[c] = shelf, mOutHighPassState[c] = highPass;
+  }
   int begin = 0;
   for (int i = 0; i <= mTickCount; ++i) {
     const int end = i < mTickCount ? mTicks[i].frame : n;
     for (int c = 0; c < 2; ++c) {
-      PowerRing& ring = mRingOut3s[c];
-      if (c >= ch) {
-        for (int k = begin; k < end; ++k) ring.Skip();
-        continue;
+      if (c < ch) {
+        mRingOut3s[c].Push(mWeightedOut[c].data() + begin, end - begin);
+      } else {
+        mRingOut3s[c].Skip(end - begin);
       }
-      BiquadState shelf = mOutShelfState[c], highPass = mOutHighPassState[c];
-      const float* x = buffers[c];
-      for (int k = begin; k < end; ++k)
-        ring.Push(static_cast<float>(BiquadStep(mHighPass, highPass, BiquadStep(mShelf, shelf, x[k]))));
-      mOutShelfState[c] = shelf, mOutHighPassState[c] = highPass;
     }
     if (i < mTickCount) mTicks[i].shortOut = RingLoudness(mRingOut3s, ch);
     begin = end;

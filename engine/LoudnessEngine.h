@@ -77,7 +77,7 @@ class LoudnessEngine {
   void ApplyInputGain(float* const* buffers, int ch, int n, float inputGainDb) noexcept;
   int PlanTicks(int n) noexcept;
   BlockEnergy WeightInput(float* const* buffers, int ch, int n) noexcept;
-  void WeightInputSpan(float* const* buffers, int ch, int begin, int end, BlockEnergy& e) noexcept;
+  void PushWeightedInput(int ch, int begin, int end) noexcept;
   void WeightOutput(float* const* buffers, int ch, int n) noexcept;
   void UpdatePresence(const BlockEnergy& e, bool cWeighted, int n) noexcept;
   void RideGain(const EngineSettings& s, int n) noexcept;
@@ -103,6 +103,7 @@ class LoudnessEngine {
   ChannelRing mRingK400, mRingK3s, mRingC400, mRingC3s, mRingOut3s;
   ChannelTailRing mRingK10s, mRingC10s;  // sources of the custom window
   int mLen400 = 1, mLen3s = 1, mLen10s = 1;
+  std::array<std::vector<float>, 2> mWeightedK, mWeightedC, mWeightedOut;  // this block's weighted samples
 
   // Frames of the blocks whose block loudness was above -70, per weighting, since
   // the normaliser's integrated measurement last restarted.

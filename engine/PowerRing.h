@@ -4,6 +4,7 @@
 // the ring's whole content, so rounding never accumulates beyond one ring length
 // and a ring of zeros sums to exactly 0. Audio thread only; Assign allocates only
 // when the ring grows.
+#include <algorithm>
 #include <vector>
 
 class PowerRing {
@@ -17,18 +18,13 @@ class PowerRing {
     mFresh = 0.0;
   }
 
-  void Push(float y) {
-    const double sq = static_cast<double>(y) * y;
-    const float old = mData[mPos];
-    mData[mPos] = y;
-    mSum += sq - static_cast<double>(old) * old;
-    Advance(sq);
+  // Writes count samples.
+  void Push(const float* y, int count) {
+    Advance(count, [y](int i, float) { return y[i]; });
   }
-
-  // Moves on one position and keeps the stored sample (a channel absent from a block).
-  void Skip() {
-    const float kept = mData[mPos];
-    Advance(static_cast<double>(kept) * kept);
+  // Moves on count positions and keeps the stored samples (a channel absent from a block).
+  void Skip(int count) {
+    Advance(count, [](int, float stored) { return stored; });
   }
 
   double SumOfSquares() const { return mSum > 0.0 ? mSum : 0.0; }
@@ -37,12 +33,29 @@ class PowerRing {
   float At(int index) const { return mData[index]; }
 
  private:
-  void Advance(double sq) {
-    mFresh += sq;
-    if (++mPos == mLength) {
-      mPos = 0;
-      mSum = mFresh;
-      mFresh = 0.0;
+  // Runs up to the wrap keep the state in locals.
+  template <class Source>
+  void Advance(int count, Source next) {
+    for (int done = 0; done < count;) {
+      const int run = std::min(count - done, mLength - mPos);
+      float* data = mData.data() + mPos;
+      double sum = mSum, fresh = mFresh;
+      for (int i = 0; i < run; ++i) {
+        const float y = next(done + i, data[i]);
+        const double sq = static_cast<double>(y) * y;
+        sum += sq - static_cast<double>(data[i]) * data[i];
+        fresh += sq;
+        data[i] = y;
+      }
+      done += run;
+      mPos += run;
+      if (mPos == mLength) {
+        mPos = 0;
+        sum = fresh;
+        fresh = 0.0;
+      }
+      mSum = sum;
+      mFresh = fresh;
     }
   }
 

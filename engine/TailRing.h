@@ -7,6 +7,7 @@
 // per-segment sums: at most Length()/kSegment segment sums plus 2*kSegment
 // samples, never the whole ring. Audio thread only; Assign allocates only when
 // the ring grows.
+#include <algorithm>
 #include <vector>
 
 class TailRing {
@@ -19,21 +20,13 @@ class TailRing {
   // Sets the tail length (clamped to 1..Length()); recomputes the sum if it changed.
   void SetTailLength(int n);
 
-  void Push(float y) {
-    const double sq = static_cast<double>(y) * y;
-    const float leaving = mData[mTailPos];  // read first: with a full-length tail it is the overwritten one
-    mData[mPos] = y;
-    mTailSum += sq - static_cast<double>(leaving) * leaving;
-    Advance(sq);
+  // Writes count samples.
+  void Push(const float* y, int count) {
+    Advance(count, [y](int i, float) { return y[i]; });
   }
-
-  // Moves on one position and keeps the stored sample (a channel absent from a block).
-  void Skip() {
-    const float leaving = mData[mTailPos];
-    const float kept = mData[mPos];
-    const double sq = static_cast<double>(kept) * kept;
-    mTailSum += sq - static_cast<double>(leaving) * leaving;
-    Advance(sq);
+  // Moves on count positions and keeps the stored samples (a channel absent from a block).
+  void Skip(int count) {
+    Advance(count, [](int, float stored) { return stored; });
   }
 
   double TailSumOfSquares() const { return mTailSum > 0.0 ? mTailSum : 0.0; }
@@ -43,27 +36,46 @@ class TailRing {
   float At(int index) const { return mData[index]; }
 
  private:
-  void Advance(double sq) {
-    mTailFresh += sq;
-    if (++mTailFreshCount == mTail) {
-      mTailSum = mTailFresh;
-      mTailFresh = 0.0;
-      mTailFreshCount = 0;
+  // Runs end at the ring's wrap, a segment's end, the tail's wrap or the tail
+  // sum's renewal, and keep the state in locals.
+  template <class Source>
+  void Advance(int count, Source next) {
+    for (int done = 0; done < count;) {
+      int run = std::min(count - done, mLength - mPos);
+      run = std::min(run, kSegment - mPos % kSegment);
+      run = std::min(run, mLength - mTailPos);
+      run = std::min(run, mTail - mTailFreshCount);
+      float* data = mData.data() + mPos;
+      const float* leaving = mData.data() + mTailPos;
+      double tailSum = mTailSum, tailFresh = mTailFresh, segment = mSegmentAccum;
+      for (int i = 0; i < run; ++i) {
+        const float out = leaving[i];  // read first: with a full-length tail it is the overwritten one
+        const float y = next(done + i, data[i]);
+        const double sq = static_cast<double>(y) * y;
+        tailSum += sq - static_cast<double>(out) * out;
+        tailFresh += sq;
+        segment += sq;
+        data[i] = y;
+      }
+      done += run;
+      mTailSum = tailSum;
+      mTailFresh = tailFresh;
+      mSegmentAccum = segment;
+      mTailFreshCount += run;
+      if (mTailFreshCount == mTail) {
+        mTailSum = mTailFresh;
+        mTailFresh = 0.0;
+        mTailFreshCount = 0;
+      }
+      mTailPos += run;
+      if (mTailPos == mLength) mTailPos = 0;
+      mPos += run;
+      if (mPos == mLength || mPos % kSegment == 0) {
+        mSegmentSums[static_cast<std::size_t>((mPos - 1) / kSegment)] = mSegmentAccum;
+        mSegmentAccum = 0.0;
+      }
+      if (mPos == mLength) mPos = 0;
     }
-    mSegmentAccum += sq;
-    if (++mTailPos == mLength) mTailPos = 0;
-    if (++mPos == mLength) {
-      mPos = 0;
-      CloseSegment();
-    } else if (mPos % kSegment == 0) {
-      CloseSegment();
-    }
-  }
-
-  void CloseSegment() {
-    const int previous = (mPos == 0 ? mLength - 1 : mPos - 1) / kSegment;
-    mSegmentSums[static_cast<std::size_t>(previous)] = mSegmentAccum;
-    mSegmentAccum = 0.0;
   }
 
   int SegmentCount() const { return static_cast<int>(mSegmentSums.size()); }

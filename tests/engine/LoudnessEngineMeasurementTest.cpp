@@ -85,11 +85,16 @@ TEST(LoudnessEngine, RingLoudnessFloorsAndPartialFill) {
   for (auto& r : ring) r.Assign(1000);
   EXPECT_EQ(LoudnessEngine::RingLoudness(ring, 2), -70.0);
   const auto quiet = static_cast<float>(std::sqrt(1e-9));
-  for (int k = 0; k < 1000; ++k) ring[0].Push(quiet);
+  for (int k = 0; k < 1000; ++k) ring[0].Push(&quiet, 1);
   EXPECT_NEAR(LoudnessEngine::RingLoudness(ring, 1), -90.691, 1e-4);
-  for (int k = 0; k < 1000; ++k) ring[0].Push(k < 500 ? 0.0f : 0.5f);
+  const std::vector<float> halfFull = [] {
+    std::vector<float> v(1000, 0.5f);
+    std::fill_n(v.begin(), 500, 0.0f);
+    return v;
+  }();
+  ring[0].Push(halfFull.data(), 1000);
   const double half = LoudnessEngine::RingLoudness(ring, 1);
-  for (int k = 0; k < 500; ++k) ring[0].Push(0.5f);
+  ring[0].Push(halfFull.data() + 500, 500);
   EXPECT_NEAR(LoudnessEngine::RingLoudness(ring, 1) - half, 3.0103, 1e-3);
 }
 

@@ -10,6 +10,9 @@
 
 namespace {
 
+template <class Ring>
+void Push(Ring& ring, float y) { ring.Push(&y, 1); }
+
 double DirectSum(const std::vector<float>& history, int newest) {
   double sum = 0.0;
   const int n = std::min(newest, static_cast<int>(history.size()));
@@ -33,7 +36,7 @@ TEST(PowerRing, RunningSumMatchesDirectSum) {
   std::vector<float> history;
   for (int k = 0; k < 5 * kLength + 123; ++k) {
     const float y = noise(random) * (1.0f + static_cast<float>(k % 1000) * 0.01f);
-    ring.Push(y);
+    Push(ring, y);
     history.push_back(y);
     if (k % 997 == 0) ExpectClose(ring.SumOfSquares(), DirectSum(history, kLength));
   }
@@ -50,27 +53,27 @@ TEST(PowerRing, QuietWindowAfterALoudOneReadsRightAndSilenceReadsZero) {
   for (int k = 0; k < 2 * kLength; ++k) history.push_back(16.0f * noise(random));
   for (int k = 0; k < 2 * kLength; ++k) history.push_back(5e-5f * noise(random));
   for (std::size_t k = 0; k < history.size(); ++k) {
-    ring.Push(history[k]);
+    Push(ring, history[k]);
     const int frames = static_cast<int>(k) + 1;
     if (frames > 2 * kLength + kLength && frames % 101 == 0) {
       const std::vector<float> seen(history.begin(), history.begin() + frames);
       EXPECT_NEAR(Lufs(ring.SumOfSquares(), kLength), Lufs(DirectSum(seen, kLength), kLength), 1e-3);
     }
   }
-  for (int k = 0; k < kLength; ++k) ring.Push(0.0f);
+  for (int k = 0; k < kLength; ++k) Push(ring, 0.0f);
   EXPECT_EQ(ring.SumOfSquares(), 0.0);
 }
 
 TEST(PowerRing, SkipKeepsTheStoredSamples) {
   PowerRing ring;
   ring.Assign(4);
-  for (float y : {1.0f, 2.0f, 3.0f, 4.0f}) ring.Push(y);
-  ring.Skip();
-  ring.Skip();
-  ring.Push(5.0f);
+  for (float y : {1.0f, 2.0f, 3.0f, 4.0f}) Push(ring, y);
+  ring.Skip(1);
+  ring.Skip(1);
+  Push(ring, 5.0f);
   EXPECT_EQ(ring.Position(), 3);
   EXPECT_DOUBLE_EQ(ring.SumOfSquares(), 1.0 + 4.0 + 25.0 + 16.0);
-  ring.Push(0.0f);  // wraps: the sum is renewed from what was written since the last wrap
+  Push(ring, 0.0f);  // wraps: the sum is renewed from what was written since the last wrap
   EXPECT_DOUBLE_EQ(ring.SumOfSquares(), 1.0 + 4.0 + 25.0);
 }
 
@@ -88,11 +91,10 @@ TEST(TailRing, TailSumMatchesDirectSumWhileTheTailLengthChanges) {
       const int n = b % 3 == 0 ? tail(random) : ring.TailLength();
       ring.SetTailLength(n);
       ExpectClose(ring.TailSumOfSquares(), DirectSum(history, n));
-      for (int k = block(random); k > 0; --k) {
-        const float y = noise(random);
-        ring.Push(y);
-        history.push_back(y);
-      }
+      std::vector<float> samples(static_cast<std::size_t>(block(random)));
+      for (float& y : samples) y = noise(random);
+      ring.Push(samples.data(), static_cast<int>(samples.size()));  // one span across wraps and segments
+      history.insert(history.end(), samples.begin(), samples.end());
       ExpectClose(ring.TailSumOfSquares(), DirectSum(history, n));
     }
   }
@@ -108,7 +110,7 @@ TEST(TailRing, QuietTailAfterALoudOneReadsRightAndSilenceReadsZero) {
   std::vector<float> history(kLength, 0.0f);
   for (int k = 0; k < 3 * kTail; ++k) {
     const float y = (k < kTail ? 16.0f : 5e-5f) * noise(random);
-    ring.Push(y);
+    Push(ring, y);
     history.push_back(y);
     if (k > 2 * kTail && k % 97 == 0) {
       EXPECT_NEAR(Lufs(ring.TailSumOfSquares(), kTail), Lufs(DirectSum(history, kTail), kTail), 1e-3);
@@ -117,7 +119,7 @@ TEST(TailRing, QuietTailAfterALoudOneReadsRightAndSilenceReadsZero) {
   // A length change recomputes from segment sums: exact for the quiet part.
   ring.SetTailLength(kTail - 1);
   ExpectClose(ring.TailSumOfSquares(), DirectSum(history, kTail - 1));
-  for (int k = 0; k < kTail; ++k) ring.Push(0.0f);
+  for (int k = 0; k < kTail; ++k) Push(ring, 0.0f);
   EXPECT_EQ(ring.TailSumOfSquares(), 0.0);
 }
 
@@ -128,12 +130,12 @@ TEST(TailRing, SkipKeepsTimeAlignedWithTheOtherChannel) {
   pushed.SetTailLength(4);
   skipped.SetTailLength(4);
   for (int k = 0; k < 6; ++k) {
-    pushed.Push(1.0f);
-    skipped.Push(1.0f);
+    Push(pushed, 1.0f);
+    Push(skipped, 1.0f);
   }
   for (int k = 0; k < 3; ++k) {
-    pushed.Push(1.0f);
-    skipped.Skip();  // keeps the zeros stored at positions 6 to 8
+    Push(pushed, 1.0f);
+    skipped.Skip(1);  // keeps the zeros stored at positions 6 to 8
   }
   EXPECT_EQ(pushed.Position(), skipped.Position());
   EXPECT_DOUBLE_EQ(pushed.TailSumOfSquares(), 4.0);
