@@ -73,8 +73,8 @@ void LoudnessEngine::Prepare(double sampleRate, int maxFrames) {
 
   mGatedSamplesK = mGatedSamplesC = 0;
   for (auto* h : {&mHistLraIn, &mHistLraOut, &mHistNormK, &mHistNormC, &mHistDisplayK, &mHistDisplayC}) h->Clear();
-  mIntegratedNormK = mIntegratedNormC = -70.0;
-  mNormHistogramsChanged = false;
+  mIntegratedNormK = mIntegratedNormC = mIntegratedDisplayK = mIntegratedDisplayC = -70.0;
+  mNormHistogramsChanged = mDisplayHistogramsChanged = false;
   mLraAccum = 0;
   mDisplayAccum = 0;
   mTickPeriod = FramesOf(0.1, fs);
@@ -116,7 +116,7 @@ void LoudnessEngine::TakeResetRequests() noexcept {
   if (requests & kRequestResetIntegrated) {
     mGatedSamplesK = mGatedSamplesC = 0;
     for (auto* h : {&mHistNormK, &mHistNormC, &mHistDisplayK, &mHistDisplayC}) h->Clear();
-    mNormHistogramsChanged = true;
+    mNormHistogramsChanged = mDisplayHistogramsChanged = true;
   }
   if (requests & kRequestResetRange) {
     mHistLraIn.Clear();
@@ -359,7 +359,12 @@ void LoudnessEngine::UpdateDisplay(bool cWeighted, int n) noexcept {
   mDisplayAccum += n;
   if (mDisplayAccum < kDisplayPeriod) return;
   mDisplayAccum = 0;
-  const double integrated = HistogramIntegrated(DisplayHistogram(cWeighted));
+  if (mDisplayHistogramsChanged) {
+    mIntegratedDisplayK = HistogramIntegrated(mHistDisplayK);
+    mIntegratedDisplayC = HistogramIntegrated(mHistDisplayC);
+    mDisplayHistogramsChanged = false;
+  }
+  const double integrated = cWeighted ? mIntegratedDisplayC : mIntegratedDisplayK;
   mSnapshot.momentary.store(static_cast<float>(cWeighted ? mMomentaryC : mMomentaryK));
   mSnapshot.shortTerm.store(static_cast<float>(cWeighted ? mShortC : mShortK));
   mSnapshot.integrated.store(static_cast<float>(integrated));
@@ -380,7 +385,7 @@ void LoudnessEngine::AddTicks() noexcept {
       mHistNormC.Add(tick.momentaryC);
       mHistDisplayK.Add(tick.momentaryK);
       mHistDisplayC.Add(tick.momentaryC);
-      mNormHistogramsChanged = true;
+      mNormHistogramsChanged = mDisplayHistogramsChanged = true;
     }
   }
   mSnapshot.lraIn.store(RangeFromHistogram(mHistLraIn));

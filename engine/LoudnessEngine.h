@@ -84,7 +84,6 @@ class LoudnessEngine {
   void UpdatePeakHolds(float inL, float inR, float outL, float outR, int n) noexcept;
   void UpdateDisplay(bool cWeighted, int n) noexcept;
   void AddTicks() noexcept;
-  const LoudnessHistogram& DisplayHistogram(bool cWeighted) const { return cWeighted ? mHistDisplayC : mHistDisplayK; }
 
   // Published meter values.
   MeterSnapshot mSnapshot;
@@ -111,8 +110,10 @@ class LoudnessEngine {
   LoudnessHistogram mHistLraIn, mHistLraOut;
   LoudnessHistogram mHistNormK, mHistNormC;        // restarted after silence
   LoudnessHistogram mHistDisplayK, mHistDisplayC;  // never restarted by silence
-  double mIntegratedNormK = -70.0, mIntegratedNormC = -70.0;  // of mHistNorm*, kept current
-  bool mNormHistogramsChanged = false;
+  // Integrated values of the histograms, recomputed only when these change.
+  double mIntegratedNormK = -70.0, mIntegratedNormC = -70.0;
+  double mIntegratedDisplayK = -70.0, mIntegratedDisplayC = -70.0;
+  bool mNormHistogramsChanged = false, mDisplayHistogramsChanged = false;
 
   int mLraAccum = 0;     // frames since the last 100 ms tick, below the tick period
   int mTickPeriod = 1;   // frames per 100 ms
