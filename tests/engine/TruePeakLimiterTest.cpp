@@ -1,0 +1,212 @@
+#include "TruePeakLimiter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "AllocationCounter.h"
+
+namespace {
+
+const double kCeiling = std::pow(10.0, -0.3 / 20.0);
+constexpr double kRate4x = 4 * 48000.0;
+
+using Stereo = std::array<std::vector<float>, 2>;
+
+Stereo Silence(int n) {
+  Stereo s;
+  for (auto& ch : s) ch.assign(static_cast<std::size_t>(n), 0.0f);
+  return s;
+}
+
+// Limits `io` in place in chunks taken in turn from `sizes`; returns the
+// smallest gain over all calls.
+double Limit(TruePeakLimiter& limiter, Stereo& io, const std::vector<int>& sizes, int channels = 2) {
+  const int n = static_cast<int>(io[0].size());
+  double smallest = 1.0;
+  std::size_t next = 0;
+  for (int at = 0; at < n;) {
+    const int len = std::min(sizes[next++ % sizes.size()], n - at);
+    float* buffers[2] = {io[0].data() + at, io[1].data() + at};
+    smallest = std::min(smallest, limiter.Process(buffers, channels, len));
+    at += len;
+  }
+  return smallest;
+}
+
+TEST(TruePeakLimiter, LookaheadIsAWholeNumberOfBaseSamplesOf1500Microseconds) {
+  struct Case {
+    double baseRate;
+    int lookahead;
+  };
+  const Case cases[] = {{8000, 48}, {44100, 264}, {48000, 288}, {88200, 528}, {96000, 576}, {192000, 1152}};
+  TruePeakLimiter limiter;
+  for (const auto& c : cases) {
+    limiter.Prepare(4 * c.baseRate, kCeiling, 2);
+    EXPECT_EQ(limiter.Lookahead(), c.lookahead) << c.baseRate;
+    EXPECT_EQ(limiter.LookaheadBaseSamples(), c.lookahead / 4) << c.baseRate;
+  }
+}
+
+TEST(TruePeakLimiter, SignalWithinTheCeilingLeavesUnchangedAfterTheLookahead) {
+  TruePeakLimiter limiter;
+  limiter.Prepare(kRate4x, kCeiling, 2);
+  const int lookahead = limiter.Lookahead();
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<float> dist(-0.999f * static_cast<float>(kCeiling),
+                                             0.999f * static_cast<float>(kCeiling));
+  Stereo in = Silence(5000);
+  for (auto& ch : in)
+    for (float& x : ch) x = dist(rng);
+  Stereo out = in;
+  EXPECT_EQ(Limit(limiter, out, {1, 7, 1000, 289}), 1.0);
+  EXPECT_EQ(limiter.Gain1(), 1.0);
+  EXPECT_EQ(limiter.Gain2(), 1.0);
+  for (int c = 0; c < 2; ++c) {
+    for (int i = 0; i < lookahead; ++i) ASSERT_EQ(out[c][i], 0.0f) << i;
+    for (std::size_t i = lookahead; i < out[c].size(); ++i) ASSERT_EQ(out[c][i], in[c][i - lookahead]) << i;
+  }
+}
+
+TEST(TruePeakLimiter, SingleOvershootLeavesAtExactlyTheCeiling) {
+  TruePeakLimiter limiter;
+  limiter.Prepare(kRate4x, kCeiling, 2);
+  const int lookahead = limiter.Lookahead();
+  Stereo io = Silence(100 + 2 * lookahead);
+  io[1][100] = static_cast<float>(2.0 * kCeiling);
+  const double smallest = Limit(limiter, io, {static_cast<int>(io[0].size())});
+  EXPECT_LT(smallest, 0.55);
+  EXPECT_GT(smallest, 0.5);
+  for (std::size_t i = 0; i < io[1].size(); ++i) {
+    EXPECT_EQ(io[0][i], 0.0f) << i;
+    EXPECT_EQ(io[1][i], i == 100u + lookahead ? static_cast<float>(kCeiling) : 0.0f) << i;
+  }
+}
+
+TEST(TruePeakLimiter, NonFiniteInputLeavesWithinTheCeiling) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  TruePeakLimiter limiter;
+  limiter.Prepare(kRate4x, kCeiling, 2);
+  const int lookahead = limiter.Lookahead();
+  const auto clip = static_cast<float>(kCeiling);
+  Stereo io = Silence(20 + lookahead);
+  io[0][10] = std::numeric_limits<float>::quiet_NaN();
+  // NaN does not count as a peak: the gain stays 1.
+  EXPECT_EQ(Limit(limiter, io, {static_cast<int>(io[0].size())}), 1.0);
+  EXPECT_EQ(io[0][10 + lookahead], clip);
+
+  io = Silence(20 + lookahead);
+  io[0][10] = kInf;
+  io[1][10] = -kInf;
+  // An infinite peak needs a gain of 0; the smoothing gets well on the way.
+  const double smallest = Limit(limiter, io, {static_cast<int>(io[0].size())});
+  EXPECT_GE(smallest, 0.0);
+  EXPECT_LT(smallest, 0.1);
+  EXPECT_EQ(io[0][10 + lookahead], clip);
+  EXPECT_EQ(io[1][10 + lookahead], -clip);
+}
+
+TEST(TruePeakLimiter, OutputNeverExceedsTheCeilingWhateverTheInput) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const float specials[] = {kInf,
+                            -kInf,
+                            std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::max(),
+                            1e30f,
+                            std::numeric_limits<float>::denorm_min()};
+  std::mt19937 rng(11);
+  std::normal_distribution<float> normal(0.0f, 1.0f);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  TruePeakLimiter limiter;
+  limiter.Prepare(4 * 44100.0, kCeiling, 2);
+  Stereo io = Silence(1000);
+  for (int call = 0; call < 300; ++call) {
+    const double ceiling = std::pow(10.0, (-6.0 * unit(rng)) / 20.0);
+    limiter.SetCeiling(ceiling);
+    const int frames = 1 + static_cast<int>(unit(rng) * 999.0);
+    for (auto& ch : io)
+      for (int i = 0; i < frames; ++i) {
+        const double r = unit(rng);
+        ch[i] = r < 0.02
+                    ? specials[static_cast<std::size_t>(unit(rng) * static_cast<double>(std::size(specials)))]
+                    : normal(rng) * static_cast<float>(std::pow(10.0, 6.0 * r * r));  // up to 1e6
+      }
+    float* buffers[2] = {io[0].data(), io[1].data()};
+    limiter.Process(buffers, 2, frames);
+    const auto clip = static_cast<float>(ceiling);
+    for (const auto& ch : io)
+      for (int i = 0; i < frames; ++i)
+        ASSERT_LE(std::fabs(ch[i]), clip) << "call " << call << " sample " << i;
+  }
+}
+
+TEST(TruePeakLimiter, ZeroFramesReturnsOneAndChangesNothing) {
+  TruePeakLimiter limiter;
+  limiter.Prepare(kRate4x, kCeiling, 2);
+  std::mt19937 rng(5);
+  std::normal_distribution<float> loud(0.0f, 2.0f);
+  Stereo warmup = Silence(700);
+  for (auto& ch : warmup)
+    for (float& x : ch) x = loud(rng);
+  Limit(limiter, warmup, {700});
+  TruePeakLimiter copy = limiter;
+
+  Stereo untouched = warmup;
+  float* buffers[2] = {untouched[0].data(), untouched[1].data()};
+  EXPECT_EQ(limiter.Process(buffers, 2, 0), 1.0);
+  EXPECT_EQ(limiter.Process(buffers, 2, -5), 1.0);
+  EXPECT_EQ(untouched, warmup);
+
+  Stereo a = warmup, b = warmup;
+  EXPECT_EQ(Limit(limiter, a, {333}), Limit(copy, b, {333}));
+  EXPECT_EQ(a, b);
+}
+
+TEST(TruePeakLimiter, MonoChunkLeavesTheSecondBufferAlone) {
+  TruePeakLimiter limiter;
+  limiter.Prepare(kRate4x, kCeiling, 2);
+  Stereo io = Silence(400);
+  io[0][3] = 0.25f;
+  io[1][5] = 3.0f;
+  Limit(limiter, io, {400}, 1);
+  EXPECT_EQ(io[0][3 + limiter.Lookahead()], 0.25f);
+  EXPECT_EQ(io[1][5], 3.0f);
+}
+
+TEST(TruePeakLimiter, PrepareAgainAllocatesNothingAndRestartsLikeAFreshLimiter) {
+  std::mt19937 rng(9);
+  std::normal_distribution<float> loud(0.0f, 1.5f);
+  Stereo warmup = Silence(4000), reused = Silence(4000);
+  for (Stereo* s : {&warmup, &reused})
+    for (auto& ch : *s)
+      for (float& x : ch) x = loud(rng);
+  Stereo fresh = reused;
+  const std::vector<int> sizes = {512, 1, 100};
+
+  TruePeakLimiter used;
+  used.Prepare(kRate4x, kCeiling, 2);
+  Limit(used, warmup, sizes);
+  double usedSmallest = 0.0;
+  {
+    orveltest::AllocationScope scope;
+    used.Prepare(4 * 44100.0, 0.5, 1);
+    used.Prepare(kRate4x, kCeiling, 2);
+    usedSmallest = Limit(used, reused, sizes);
+    EXPECT_EQ(scope.Count(), 0);
+  }
+  TruePeakLimiter newOne;
+  newOne.Prepare(kRate4x, kCeiling, 2);
+  EXPECT_EQ(usedSmallest, Limit(newOne, fresh, sizes));
+  EXPECT_EQ(reused, fresh);
+  EXPECT_EQ(used.Gain1(), newOne.Gain1());
+  EXPECT_EQ(used.Gain2(), newOne.Gain2());
+}
+
+}  // namespace
