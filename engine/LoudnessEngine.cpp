@@ -45,8 +45,10 @@ double LoudnessEngine::RingLoudness(const ChannelRing& ring, int channels) {
 }
 
 int LoudnessEngine::LatencySamples() const {
-  // Oversampling filters there and back, plus the limiter's look-ahead.
-  return 48 + FramesOf(0.0015, mSampleRate);
+  // Oversampling filters there and back, plus the limiter's look-ahead; before the
+  // first Prepare, what a 48 kHz preparation gives.
+  if (!mPrepared) return 48 + FramesOf(0.0015, mSampleRate);
+  return mOversampler.LatencySamples() + mLimiter.LookaheadBaseSamples();
 }
 
 void LoudnessEngine::Prepare(double sampleRate, int maxFrames) {
@@ -96,6 +98,8 @@ void LoudnessEngine::Prepare(double sampleRate, int maxFrames) {
   mAnalyser.Prepare(fs, mSpectrumCells);
   mSnapshot.outputIntegrated.store(kMeterFloor);
   mCompressor.Prepare(fs);
+  mOversampler.Prepare(2, maxFrames);
+  mLimiter.Prepare(4.0 * fs, std::pow(10.0, -0.3 / 20.0), 2);
   mPrepared = true;
 }
 
@@ -176,6 +180,7 @@ void LoudnessEngine::Process(float* const* buffers, int channels, int frames, co
                                                        s.compRelease)
                                  : 0.0;
   mSnapshot.compGrDb.store(static_cast<float>(compGr));
+  LimitTruePeaks(buffers, ch, n, s.ceiling);
 
   if (s.outputVol < 0.9999f)
     for (int c = 0; c < ch; ++c)
@@ -341,6 +346,15 @@ void LoudnessEngine::RideGain(const EngineSettings& s, int n) noexcept {
   mSnapshot.faderDb.store(static_cast<float>(20.0 * std::log10(mRider.Gain())));
   for (int k = 0; k < kNumWindows; ++k)
     mSnapshot.modeFaderDb[k].store(static_cast<float>(20.0 * std::log10(mRider.ModeGain(k))));
+}
+
+void LoudnessEngine::LimitTruePeaks(float* const* buffers, int ch, int n, float ceilingDb) noexcept {
+  // Both channels are resampled (a mono caller's copy too); only the first ch are limited.
+  mLimiter.SetCeiling(std::pow(10.0, static_cast<double>(ceilingDb) / 20.0));
+  mOversampler.Upsample(buffers, n);
+  const double gain = mLimiter.Process(mOversampler.Buffers4x(), ch, 4 * n);
+  mSnapshot.limiterGrDb.store(static_cast<float>(std::max(LevelDb(gain), -60.0)));
+  mOversampler.Downsample(buffers, n);
 }
 
 void LoudnessEngine::UpdatePeakHolds(float inL, float inR, float outL, float outR, int n) noexcept {

@@ -19,9 +19,11 @@
 #include "GlueCompressor.h"
 #include "LoudnessHistogram.h"
 #include "MeterSnapshot.h"
+#include "Oversampler4x.h"
 #include "PowerRing.h"
 #include "SpectrumAnalyser.h"
 #include "TailRing.h"
+#include "TruePeakLimiter.h"
 
 // Two channels of one weighted signal.
 using ChannelRing = std::array<PowerRing, 2>;
@@ -81,6 +83,7 @@ class LoudnessEngine {
   void WeightOutput(float* const* buffers, int ch, int n) noexcept;
   void UpdatePresence(const BlockEnergy& e, bool cWeighted, int n) noexcept;
   void RideGain(const EngineSettings& s, int n) noexcept;
+  void LimitTruePeaks(float* const* buffers, int ch, int n, float ceilingDb) noexcept;
   void UpdatePeakHolds(float inL, float inR, float outL, float outR, int n) noexcept;
   void UpdateDisplay(bool cWeighted, int n) noexcept;
   void AddTicks() noexcept;
@@ -134,6 +137,8 @@ class LoudnessEngine {
   double mCustomK = -70.0, mCustomC = -70.0;
 
   GlueCompressor mCompressor;
+  Oversampler4x mOversampler;
+  TruePeakLimiter mLimiter;
   SpectrumAnalyser mAnalyser;
 
   std::atomic<unsigned> mResetRequests{0};
