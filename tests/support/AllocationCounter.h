@@ -1,6 +1,7 @@
 #pragma once
 // Counts heap allocations made by the current thread through operator new,
-// so a test can prove that a code path does not allocate.
+// so a test can prove that a code path does not allocate, and makes one chosen
+// allocation fail, so a test can walk every failure point of a construction.
 #include <cstdint>
 
 namespace orveltest {
@@ -16,6 +17,18 @@ class AllocationScope {
 
  private:
   std::int64_t mStart;
+};
+
+// For the lifetime of the scope, the allocation that follows `allowed` further
+// allocations of this thread throws std::bad_alloc; later ones succeed again.
+class AllocationFailureScope {
+ public:
+  explicit AllocationFailureScope(std::int64_t allowed);
+  ~AllocationFailureScope();
+  AllocationFailureScope(const AllocationFailureScope&) = delete;
+  AllocationFailureScope& operator=(const AllocationFailureScope&) = delete;
+  // Whether the chosen allocation has failed.
+  bool Triggered() const;
 };
 
 }  // namespace orveltest

@@ -1,0 +1,98 @@
+#include "FileIO.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+#include <vector>
+
+namespace iplug {
+namespace {
+
+// Closes a descriptor at the end of a scope.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : mFd(fd) {}
+  ~FileDescriptor() { Close(); }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int Get() const { return mFd; }
+  // True when the descriptor was closed without an error.
+  bool Close() {
+    if (mFd < 0) return true;
+    const bool ok = ::close(mFd) == 0;
+    mFd = -1;
+    return ok;
+  }
+
+ private:
+  int mFd;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadFileCapped(const std::filesystem::path& path, std::size_t maxBytes, std::string& content) {
+  // Non-blocking open: opening a FIFO for reading would otherwise wait for a writer.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.Get() < 0) return false;
+  struct stat status {};
+  if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  if (status.st_size < 0 || static_cast<unsigned long long>(status.st_size) > maxBytes) return false;
+
+  // One byte more than allowed tells a file that grew since fstat.
+  std::string data(static_cast<std::size_t>(status.st_size) + 1, '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == data.size()) {
+      if (data.size() > maxBytes) return false;
+      data.resize(std::min(maxBytes + 1, data.size() * 2));
+    }
+    const ssize_t got = ::read(file.Get(), data.data() + filled, data.size() - filled);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  if (filled > maxBytes) return false;
+  data.resize(filled);
+  content = std::move(data);
+  return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  std::string pattern = path.string() + ".tmp-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
+  if (file.Get() < 0) return false;
+
+  const bool written = ::fchmod(file.Get(), 0644) == 0 && WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0;
+  if (file.Close() && written && ::rename(name.data(), path.c_str()) == 0) return true;
+  ::unlink(name.data());
+  return false;
+}
+
+bool CreateFolders(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  return std::filesystem::is_directory(folder, error);
+}
+
+}  // namespace iplug

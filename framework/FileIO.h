@@ -1,0 +1,24 @@
+#pragma once
+// Whole-file reads and writes for small settings and preset files. User-interface thread.
+// Failures are results, never exceptions (apart from memory exhaustion); sizes in bytes.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace iplug {
+
+// Reads a regular file of at most maxBytes into content. False, with content untouched,
+// when the file is missing, not a regular file (a FIFO or a device never blocks the
+// caller), larger than maxBytes or unreadable.
+bool ReadFileCapped(const std::filesystem::path& path, std::size_t maxBytes, std::string& content);
+
+// Replaces the file with exactly these bytes: writes a temporary file in the same folder,
+// flushes it to disk and renames it over the target. False on any failure, with the old
+// file untouched and no temporary file left behind.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Creates the folder and any missing parents. True when it exists afterwards.
+bool CreateFolders(const std::filesystem::path& folder);
+
+}  // namespace iplug

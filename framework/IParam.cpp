@@ -1,0 +1,73 @@
+#include "IParam.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace iplug {
+
+void IParam::Init(EParamType type, const char* name, double defaultVal, double minVal, double maxVal, double step,
+                  const char* label, int flags, const char* group) {
+  mType = type;
+  mName = name;
+  mLabel = label;
+  mGroup = group;
+  mMin = std::min(minVal, maxVal);
+  mMax = std::max(minVal, maxVal);
+  mStep = step;
+  mFlags = flags;
+  mDisplayTexts.clear();
+  mDefault = mMin;  // Constrain needs the range and flags; then the real default
+  mDefault = Constrain(std::isnan(defaultVal) ? mMin : defaultVal);
+  mValue.store(mDefault, std::memory_order_relaxed);
+}
+
+void IParam::InitDouble(const char* name, double defaultVal, double minVal, double maxVal, double step,
+                        const char* label, int flags, const char* group) {
+  Init(kTypeDouble, name, defaultVal, minVal, maxVal, step, label, flags, group);
+}
+
+void IParam::InitBool(const char* name, bool defaultVal, const char* label, int flags, const char* group,
+                      const char* offText, const char* onText) {
+  Init(kTypeBool, name, defaultVal ? 1.0 : 0.0, 0.0, 1.0, 1.0, label, flags | kFlagStepped, group);
+  mDisplayTexts = {offText, onText};
+}
+
+void IParam::InitEnum(const char* name, int defaultVal, std::initializer_list<const char*> texts, const char* label,
+                      int flags, const char* group) {
+  const int count = std::max(1, static_cast<int>(texts.size()));
+  Init(kTypeEnum, name, defaultVal, 0.0, count - 1.0, 1.0, label, flags | kFlagStepped, group);
+  mDisplayTexts.assign(texts.begin(), texts.end());
+}
+
+double IParam::Constrain(double plain) const noexcept {
+  const double v = std::clamp(plain, mMin, mMax);
+  if (!GetStepped()) return v;
+  const double lowest = std::ceil(mMin), highest = std::floor(mMax);
+  return lowest <= highest ? std::clamp(std::round(v), lowest, highest) : v;
+}
+
+void IParam::Set(double plain) noexcept {
+  if (std::isnan(plain)) return;
+  mValue.store(Constrain(plain), std::memory_order_relaxed);
+}
+
+double IParam::ToNormalized(double plain) const noexcept {
+  if (!(mMax > mMin)) return 0.0;
+  return std::clamp((plain - mMin) / (mMax - mMin), 0.0, 1.0);
+}
+
+double IParam::FromNormalized(double normalized) const noexcept {
+  return mMin + std::clamp(normalized, 0.0, 1.0) * (mMax - mMin);
+}
+
+void IParam::SetNormalized(double normalized) noexcept {
+  if (std::isnan(normalized)) return;
+  Set(FromNormalized(normalized));
+}
+
+const char* IParam::GetDisplayText(int value) const {
+  if (value < 0 || value >= NDisplayTexts()) return "";
+  return mDisplayTexts[static_cast<std::size_t>(value)].c_str();
+}
+
+}  // namespace iplug

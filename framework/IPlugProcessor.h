@@ -1,0 +1,74 @@
+#pragma once
+// The audio side of a plug-in and its calling contract.
+//
+// The deliverable (the host side) sets the sample rate and block size, calls Reset, then
+// ProcessBuffers for every block. Reset runs OnReset while no block is processed; until a
+// Reset has succeeded, ProcessBuffers outputs silence without calling ProcessBlock.
+// ProcessBlock then runs on the audio thread with one pointer per declared channel of each
+// side: the first NChannelsConnected(side) are the host's arrays, the rest are null and
+// must not be touched. Samples are 64-bit floats; rates in Hz, sizes and latency in frames.
+#include <atomic>
+#include <vector>
+
+#include "ChannelIO.h"
+#include "Config.h"
+
+namespace iplug {
+
+using sample = double;
+
+class IPlugProcessor {
+ public:
+  explicit IPlugProcessor(const Config& config);
+  virtual ~IPlugProcessor() = default;
+  IPlugProcessor(const IPlugProcessor&) = delete;
+  IPlugProcessor& operator=(const IPlugProcessor&) = delete;
+
+  // --- For the plug-in (OnReset and ProcessBlock) ---
+  double GetSampleRate() const noexcept { return mSampleRate.load(std::memory_order_relaxed); }
+  int GetBlockSize() const noexcept { return mBlockSize.load(std::memory_order_relaxed); }
+  // Channels of the current block that hold the host's audio.
+  int NChannelsConnected(ERoute dir) const noexcept { return mConnected[dir].load(std::memory_order_relaxed); }
+  // Declared channels of one side (the most of any layout).
+  int MaxNChannels(ERoute dir) const noexcept { return dir == kInput ? mMaxInputs : mMaxOutputs; }
+  const std::vector<ChannelIO>& ChannelLayouts() const { return mLayouts; }
+  int GetLatency() const noexcept { return mLatency.load(std::memory_order_relaxed); }
+  // Sets the reported latency (negative counts as 0); the host hears of it only when it changed.
+  void SetLatency(int samples);
+
+  // Called by Reset while no block is processed; may allocate and may throw.
+  virtual void OnReset() {}
+  // One host block of nFrames (at least 1) frames, audio thread.
+  virtual void ProcessBlock(const sample* const* inputs, sample* const* outputs, int nFrames) noexcept = 0;
+
+  // --- For the host side ---
+  // Ignored (false) unless finite and above 0.
+  bool SetSampleRate(double sampleRate) noexcept;
+  // Ignored (false) unless above 0.
+  bool SetBlockSize(int frames) noexcept;
+  // Runs OnReset. False when it failed: processing stays silent until a Reset succeeds.
+  bool Reset() noexcept;
+  bool IsReset() const noexcept { return mReady.load(std::memory_order_acquire); }
+  // One block: nInputs/nOutputs host arrays (clamped to the declared channels; a null list
+  // counts as none). Writes silence to the outputs before a successful Reset.
+  void ProcessBuffers(const sample* const* inputs, int nInputs, sample* const* outputs, int nOutputs,
+                      int nFrames) noexcept;
+
+ protected:
+  // Tells the host about a changed latency; SetLatency calls it.
+  virtual void OnLatencyChanged(int samples);
+
+ private:
+  std::vector<ChannelIO> mLayouts;
+  int mMaxInputs = 0, mMaxOutputs = 0;
+  std::atomic<double> mSampleRate{48000.0};
+  std::atomic<int> mBlockSize{512};
+  std::atomic<int> mLatency{0};
+  std::atomic<int> mConnected[2] = {0, 0};
+  std::atomic<bool> mReady{false};
+  // Pointer lists handed to ProcessBlock, sized at construction.
+  std::vector<const sample*> mInputPtrs;
+  std::vector<sample*> mOutputPtrs;
+};
+
+}  // namespace iplug

@@ -1,0 +1,50 @@
+#include "IPluginBase.h"
+
+#include "IHostConnection.h"
+
+namespace iplug {
+
+IPluginBase::IPluginBase(const InstanceInfo&, const Config& config)
+    : IEditorDelegate(config.nParams),
+      IPlugProcessor(config),
+      mConfig(config),
+      mChangedByHost(std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(NParams()))),
+      mClock(&MonotonicClock()) {}
+
+IPluginBase::~IPluginBase() {
+  // The product's members are gone already: no tick and no editor may reach them now.
+  StopIdleTimer();
+  CloseUI();
+}
+
+void IPluginBase::SetParameterValueFromHost(int paramIdx, double normalizedValue) noexcept {
+  IParam* param = GetParam(paramIdx);
+  if (!param) return;
+  param->SetNormalized(normalizedValue);
+  mChangedByHost[paramIdx].store(true, std::memory_order_release);
+}
+
+void IPluginBase::OnTimer() noexcept {
+  try {
+    for (int i = 0; i < NParams(); ++i) {
+      if (!mChangedByHost[i].exchange(false, std::memory_order_acq_rel)) continue;
+      UpdateParamControls(i);
+      OnParamChange(i, kHost);
+      OnParamChangeUI(i, kHost);
+    }
+    OnIdle();
+  } catch (...) {
+    // Nothing may escape into the loop or the host; the next tick tries again.
+  }
+}
+
+void IPluginBase::StartIdleTimer(ITimerFactory& timers) {
+  mIdleTimer.reset();
+  mIdleTimer = timers.StartTimer(kIdleTimerMs, [this] { OnTimer(); });
+}
+
+void IPluginBase::OnLatencyChanged(int samples) {
+  if (IHostConnection* host = GetHostConnection()) host->LatencyChanged(samples);
+}
+
+}  // namespace iplug

@@ -1,0 +1,55 @@
+#pragma once
+// The plug-in base every product class derives from: one object that is both the editor
+// delegate (user-interface side) and the processor (audio side), with the configuration,
+// the host connection, host-made parameter changes, the idle timer and the clock.
+//
+// Threads: SetParameterValueFromHost may run on any thread (the audio thread included);
+// OnTimer, the timer functions and the clock setter run on the user-interface thread.
+// The timer period is in milliseconds.
+#include <atomic>
+#include <memory>
+
+#include "Config.h"
+#include "IClock.h"
+#include "IEditorDelegate.h"
+#include "IPlugProcessor.h"
+#include "ITimer.h"
+
+namespace iplug {
+
+constexpr int kIdleTimerMs = 20;
+
+class IPluginBase : public IEditorDelegate, public IPlugProcessor {
+ public:
+  IPluginBase(const InstanceInfo& info, const Config& config);
+  ~IPluginBase() override;
+
+  const Config& GetConfig() const { return mConfig; }
+
+  // A change made by the host (normalised 0..1): stored at once, lock-free and without
+  // allocation; the editor side hears of it at the next OnTimer.
+  void SetParameterValueFromHost(int paramIdx, double normalizedValue) noexcept;
+
+  // The idle-timer tick: forwards the host's changes since the last tick to the controls,
+  // each with OnParamChange and OnParamChangeUI (kHost), then calls OnIdle. Catches every
+  // exception: loops and hosts call it directly.
+  void OnTimer() noexcept;
+  // Runs OnTimer every kIdleTimerMs through the given loop until StopIdleTimer or destruction.
+  void StartIdleTimer(ITimerFactory& timers);
+  void StopIdleTimer() { mIdleTimer.reset(); }
+
+  const IClock& GetClock() const { return *mClock; }
+  // Replaces the clock (tests); it must outlive the plug-in.
+  void SetClock(const IClock& clock) { mClock = &clock; }
+
+ protected:
+  void OnLatencyChanged(int samples) final;
+
+ private:
+  Config mConfig;
+  std::unique_ptr<std::atomic<bool>[]> mChangedByHost;  // one flag per parameter
+  const IClock* mClock;
+  std::unique_ptr<ITimer> mIdleTimer;
+};
+
+}  // namespace iplug

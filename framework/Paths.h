@@ -1,0 +1,13 @@
+#pragma once
+// Per-user folders of the platform. User-interface thread (they read the environment).
+#include <filesystem>
+#include <string_view>
+
+namespace iplug {
+
+// The folder of an application's per-user settings files:
+// ${XDG_CONFIG_HOME:-$HOME/.config}/<appName>. A relative or empty XDG_CONFIG_HOME is
+// ignored. Empty when neither gives an absolute folder.
+std::filesystem::path INIPath(std::string_view appName);
+
+}  // namespace iplug

@@ -1,0 +1,110 @@
+#pragma once
+// The plug-in class that both deliverables run: configuration, the 14 parameters, the audio
+// path into the engine, the parameter links, the idle handler and the language switch.
+//
+// Threads: ProcessBlock and FillEngineSettings run on the audio thread; OnReset on the
+// thread that configures processing while no block runs; everything else on the
+// user-interface thread. Parameter values are plain (LUFS, ms, dB, dBFS, linear volume);
+// times on the idle clock are nanoseconds.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "EngineSettings.h"
+#include "IPluginBase.h"
+#include "LoudnessEngine.h"
+#include "MeterHistory.h"
+#include "UIText.h"
+
+enum EParams : int {
+  kParamTargetLufs = 0,
+  kParamReleaseMs,
+  kParamAttackMs,
+  kParamCustomMs,
+  kParamCeiling,
+  kParamInputGain,
+  kParamNormalize,
+  kParamMode,
+  kParamCompOn,
+  kParamCompThresh,
+  kParamCompRatio,
+  kParamCompAttack,
+  kParamCompRelease,
+  kParamOutputVol,
+  kNumParams
+};
+
+// Work the editor's callbacks leave for the next idle call.
+enum EPendingAction : std::int32_t {
+  kPendingNone = 0,
+  kPendingFactoryPreset = 1,
+  kPendingSavePreset = 2,
+  kPendingLoadPreset = 3
+};
+
+// The four values a factory preset sets.
+struct PendingPreset {
+  float targetLufs = 0.0f;  // LUFS
+  float ceiling = 0.0f;     // dBFS
+  float releaseMs = 0.0f;   // UP speed
+  float attackMs = 0.0f;    // DOWN speed
+};
+
+// The configuration every instance hands to the framework.
+iplug::Config OrvelConfig();
+
+class OrvelNormalizer : public iplug::IPluginBase {
+ public:
+  explicit OrvelNormalizer(const iplug::InstanceInfo& info);
+  ~OrvelNormalizer() override;
+
+  // Editor delegate.
+  void OnParamChangeUI(int paramIdx, iplug::EParamSource source) override;
+  void OnIdle() override;
+
+  // Processor.
+  void OnReset() override;
+  void ProcessBlock(const iplug::sample* const* inputs, iplug::sample* const* outputs, int nFrames) noexcept override;
+
+  // One snapshot of every parameter, in the engine's units.
+  void FillEngineSettings(EngineSettings& settings) const noexcept;
+
+  // A change made by the program: clamped to the parameter's range (not a number becomes
+  // the maximum) and sent as one complete edit gesture. Unknown indices do nothing.
+  void SetParamPlain(int paramIdx, double value);
+
+  // The editor's factory-preset choice; applied at the next idle call with an editor open.
+  void PostFactoryPreset(const PendingPreset& preset);
+
+  // The language switch: sets the process-wide language, stores it in the settings file and
+  // has this instance's editor laid out again at its next idle call.
+  void SwitchLanguage(orvelui::ELang language);
+
+  LoudnessEngine& GetEngine() { return mEngine; }
+  const LoudnessEngine& GetEngine() const { return mEngine; }
+  MeterHistory& GetHistory() { return mHistory; }
+  const MeterHistory& GetHistory() const { return mHistory; }
+
+ private:
+  void InitParams();
+  double ParamValue(int paramIdx) const noexcept { return GetParam(paramIdx)->Value(); }
+  // Sends every parameter value to the controls and marks them dirty, when an editor is open.
+  void RefreshControls();
+  void ApplyFactoryPreset();
+  void AdvanceMeterHistory();
+
+  std::int64_t mLastMeterTick = 0;  // ns on the clock; 0: the next idle call resynchronises
+  std::int32_t mPendingAction = kPendingNone;
+  PendingPreset mPendingPreset;
+  bool mRelayoutPending = false;
+  bool mInIdle = false;
+  bool mApplyingParams = false;  // own-change guard: no links while set (ScopedFlag)
+  std::vector<std::vector<float>> mWorkBuffers;
+  std::int32_t mWorkFrames = 0;
+  LoudnessEngine mEngine;
+  MeterHistory mHistory;
+};
+
+// Creates one instance; safe to call from several threads at once (constructions run one
+// after another). Null when the construction failed: no exception leaves it.
+std::unique_ptr<OrvelNormalizer> CreatePluginInstance(const iplug::InstanceInfo& info) noexcept;

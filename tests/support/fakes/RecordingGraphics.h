@@ -1,0 +1,53 @@
+#pragma once
+// A user-interface context that records what the delegate asks of it into a log that
+// outlives it, and a graphics-creation function that makes one.
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "IGraphics.h"
+
+namespace orveltest {
+
+struct UIEvent {
+  enum EKind { kDirty, kRemoveAll, kValue, kLayout, kDestroyed };
+  EKind kind;
+  int paramIdx = -1;
+  double normalized = -1.0;  // kValue only
+};
+
+struct UILog {
+  std::vector<UIEvent> events;
+  int Count(UIEvent::EKind kind) const {
+    return static_cast<int>(
+        std::count_if(events.begin(), events.end(), [kind](const UIEvent& e) { return e.kind == kind; }));
+  }
+  std::vector<UIEvent::EKind> Kinds() const {
+    std::vector<UIEvent::EKind> kinds;
+    for (const UIEvent& e : events) kinds.push_back(e.kind);
+    return kinds;
+  }
+};
+
+class RecordingGraphics : public iplug::igraphics::IGraphics {
+ public:
+  explicit RecordingGraphics(UILog& log) : mLog(log) {}
+  ~RecordingGraphics() override { mLog.events.push_back({UIEvent::kDestroyed}); }
+  void SetAllControlsDirty() override { mLog.events.push_back({UIEvent::kDirty}); }
+  void RemoveAllControls() override { mLog.events.push_back({UIEvent::kRemoveAll}); }
+  void SetParameterValueFromDelegate(int paramIdx, double normalizedValue) override {
+    mLog.events.push_back({UIEvent::kValue, paramIdx, normalizedValue});
+  }
+  // Called by test layouts.
+  void RecordLayout() { mLog.events.push_back({UIEvent::kLayout}); }
+
+ private:
+  UILog& mLog;
+};
+
+inline std::function<std::unique_ptr<iplug::igraphics::IGraphics>()> MakeRecordingGraphicsFunc(UILog& log) {
+  return [&log] { return std::make_unique<RecordingGraphics>(log); };
+}
+
+}  // namespace orveltest
