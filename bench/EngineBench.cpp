@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,15 +108,22 @@ BENCHMARK(BM_Libebur128)
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
+    // With repetitions, the median stands for the benchmark.
     for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Aggregate && !median) continue;
       const auto counter = run.counters.find("x_realtime");
-      if (counter != run.counters.end()) mFactors[run.benchmark_name()] = counter->second.value;
+      if (counter == run.counters.end()) continue;
+      const std::string name = run.run_name.str();
+      if (median || !mFactors.contains(name)) mFactors[name] = counter->second.value;
+      if (median) mMedians.insert(name);
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
   void PrintSummary() const {
-    std::printf("\nThroughput (multiples of real time, 48 kHz stereo, one core):\n");
+    std::printf("\nThroughput (multiples of real time, 48 kHz stereo, one core%s):\n",
+                mMedians.empty() ? "" : ", medians of the repetitions");
     for (const auto& [name, factor] : mFactors) std::printf("  %-45s %8.1fx\n", name.c_str(), factor);
     std::printf("\nRatio engine / libebur128 (M|S|I|LRA|TRUE_PEAK), same block length,\n"
                 "against libebur128 without and with readings every 512 frames:\n");
@@ -132,6 +140,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> mFactors;
+  std::set<std::string> mMedians;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "HalfBandFir.h"
 
+#include "HalfBandKernels.h"
+
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -10,37 +12,7 @@ namespace {
 
 constexpr int kBlock = 4;  // outputs computed together
 
-struct Quad {
-  __m128d lo, hi;  // outputs 0-1 and 2-3
-};
-
-// The dense-phase sums of four consecutive outputs, the first of which has its
-// newest sample at p[0]. coef holds the first `half` coefficients, each twice
-// (one per lane); the taps pair up symmetrically, coefficient j weighing p[-j]
-// and p[j - (2 half - 1)]. kHalf > 0 fixes half at compile time.
-template <int kHalf>
-inline Quad DenseSums(const double* p, const double* coef, int half) noexcept {
-  const int h = kHalf > 0 ? kHalf : half;
-  const double* q = p - (2 * h - 1);
-  __m128d a0 = _mm_setzero_pd(), a1 = _mm_setzero_pd();  // even j
-  __m128d b0 = _mm_setzero_pd(), b1 = _mm_setzero_pd();  // odd j
-  int j = 0;
-#pragma GCC unroll 8
-  for (; j + 1 < h; j += 2) {
-    const __m128d c0 = _mm_loadu_pd(coef + 2 * j);
-    const __m128d c1 = _mm_loadu_pd(coef + 2 * j + 2);
-    a0 = _mm_add_pd(a0, _mm_mul_pd(c0, _mm_add_pd(_mm_loadu_pd(p - j), _mm_loadu_pd(q + j))));
-    a1 = _mm_add_pd(a1, _mm_mul_pd(c0, _mm_add_pd(_mm_loadu_pd(p + 2 - j), _mm_loadu_pd(q + 2 + j))));
-    b0 = _mm_add_pd(b0, _mm_mul_pd(c1, _mm_add_pd(_mm_loadu_pd(p - j - 1), _mm_loadu_pd(q + j + 1))));
-    b1 = _mm_add_pd(b1, _mm_mul_pd(c1, _mm_add_pd(_mm_loadu_pd(p + 1 - j), _mm_loadu_pd(q + 3 + j))));
-  }
-  if (j < h) {
-    const __m128d c0 = _mm_loadu_pd(coef + 2 * j);
-    a0 = _mm_add_pd(a0, _mm_mul_pd(c0, _mm_add_pd(_mm_loadu_pd(p - j), _mm_loadu_pd(q + j))));
-    a1 = _mm_add_pd(a1, _mm_mul_pd(c0, _mm_add_pd(_mm_loadu_pd(p + 2 - j), _mm_loadu_pd(q + 2 + j))));
-  }
-  return {_mm_add_pd(a0, b0), _mm_add_pd(a1, b1)};
-}
+constexpr int RoundUpToBlock(int n) { return (n + kBlock - 1) / kBlock * kBlock; }
 
 // Four floats from two pairs of doubles.
 inline __m128 Narrow(__m128d lo, __m128d hi) noexcept {
@@ -120,22 +92,8 @@ void HalfBandFir::Design() {
 
 void HalfBandFir::Upsample(const float* in, float* out, int n, int channel) noexcept {
   if (channel < 0 || channel >= mChannels) return;
-  if (mDenseTaps == 2 * kUnrolledHalf)
-    UpsampleWith<kUnrolledHalf>(in, out, n, channel);
-  else
-    UpsampleWith<0>(in, out, n, channel);
-}
-
-void HalfBandFir::Downsample(const float* in, float* out, int n, int channel) noexcept {
-  if (channel < 0 || channel >= mChannels) return;
-  if (mDenseTaps == 2 * kUnrolledHalf)
-    DownsampleWith<kUnrolledHalf>(in, out, n, channel);
-  else
-    DownsampleWith<0>(in, out, n, channel);
-}
-
-template <int kHalf>
-void HalfBandFir::UpsampleWith(const float* in, float* out, int n, int channel) noexcept {
+  const DenseSumsFunction denseSums = DenseSumsFor(mDenseTaps);
+  alignas(32) double sums[kChunk + kBlock];
   double* x = mUp.data() + static_cast<std::size_t>(channel) * static_cast<std::size_t>(Stride());
   double* fresh = x + mHistory;
   const double* mid = fresh - mCentreDelay;
@@ -147,9 +105,9 @@ void HalfBandFir::UpsampleWith(const float* in, float* out, int n, int channel) 
   while (n > 0) {
     const int len = std::min(n, kChunk);
     Widen(in, fresh, len);
+    denseSums(fresh, coef, half, RoundUpToBlock(len), sums);
     for (int i = 0; i < len; i += kBlock) {
-      const Quad d = DenseSums<kHalf>(fresh + i, coef, half);
-      const __m128d dLo = _mm_mul_pd(two, d.lo), dHi = _mm_mul_pd(two, d.hi);
+      const __m128d dLo = _mm_mul_pd(two, _mm_loadu_pd(sums + i)), dHi = _mm_mul_pd(two, _mm_loadu_pd(sums + i + 2));
       const __m128d cLo = _mm_mul_pd(centre, _mm_loadu_pd(mid + i));
       const __m128d cHi = _mm_mul_pd(centre, _mm_loadu_pd(mid + i + 2));
       const __m128d eLo = denseOdd ? cLo : dLo, oLo = denseOdd ? dLo : cLo;
@@ -174,8 +132,10 @@ void HalfBandFir::UpsampleWith(const float* in, float* out, int n, int channel) 
   }
 }
 
-template <int kHalf>
-void HalfBandFir::DownsampleWith(const float* in, float* out, int n, int channel) noexcept {
+void HalfBandFir::Downsample(const float* in, float* out, int n, int channel) noexcept {
+  if (channel < 0 || channel >= mChannels) return;
+  const DenseSumsFunction denseSums = DenseSumsFor(mDenseTaps);
+  alignas(32) double sums[kChunk + kBlock];
   const auto stride = static_cast<std::size_t>(Stride());
   double* dense = mDown.data() + 2 * static_cast<std::size_t>(channel) * stride;
   double* centreStream = dense + stride;
@@ -194,10 +154,10 @@ void HalfBandFir::DownsampleWith(const float* in, float* out, int n, int channel
     prevOdd[0] = carry;
     Deinterleave(in, even, prevOdd + 1, len);
     carry = prevOdd[len];
+    denseSums(d, coef, half, RoundUpToBlock(len), sums);
     for (int k = 0; k < len; k += kBlock) {
-      const Quad s = DenseSums<kHalf>(d + k, coef, half);
-      const __m128d lo = _mm_add_pd(s.lo, _mm_mul_pd(centre, _mm_loadu_pd(mid + k)));
-      const __m128d hi = _mm_add_pd(s.hi, _mm_mul_pd(centre, _mm_loadu_pd(mid + k + 2)));
+      const __m128d lo = _mm_add_pd(_mm_loadu_pd(sums + k), _mm_mul_pd(centre, _mm_loadu_pd(mid + k)));
+      const __m128d hi = _mm_add_pd(_mm_loadu_pd(sums + k + 2), _mm_mul_pd(centre, _mm_loadu_pd(mid + k + 2)));
       const __m128 y = Narrow(lo, hi);
       if (len - k >= kBlock) {
         _mm_storeu_ps(out + k, y);

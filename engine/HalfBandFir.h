@@ -11,8 +11,9 @@
 //
 // Apart from the centre, the coefficients of one phase are zero (to rounding),
 // so every output is either the centre tap alone or a symmetric dot product over
-// the other phase. Four consecutive outputs are computed at a time, two per SSE2
-// register; the results match the direct N-tap sum to within rounding.
+// the other phase. The dense sums run four outputs at a time, in one AVX register
+// where the processor has it, else two SSE2 registers, with identical results;
+// they match the direct N-tap sum to within rounding.
 #include <span>
 #include <vector>
 
@@ -40,16 +41,10 @@ class HalfBandFir {
 
  private:
   static constexpr int kChunk = 256;        // lower-rate samples staged as doubles per pass
-  static constexpr int kUnrolledHalf = 16;  // half the dense taps of the 65-tap design
 
   // One staged stream: history, a chunk, and room for the outputs computed past
   // the chunk's end in the last group of four (they are not stored).
   int Stride() const { return mHistory + kChunk + 3; }
-
-  template <int kHalf>
-  void UpsampleWith(const float* in, float* out, int n, int channel) noexcept;
-  template <int kHalf>
-  void DownsampleWith(const float* in, float* out, int n, int channel) noexcept;
 
   int mTaps = 0;
   int mChannels = 0;

@@ -15,12 +15,10 @@ void TruePeakLimiter::Prepare(double rate4x, double ceilingLinear, int channels)
   mGain1 = 1.0;
   mGain2 = 1.0;
 
-  const auto slots = static_cast<std::size_t>(mLookahead + 2);
-  mMinValue.assign(slots, 1.0f);
-  mMinStamp.assign(slots, 0);
-  mMinHead = 0;
-  mMinCount = 0;
-  mCounter = 0;
+  // Samples before the first need nothing (gain 1).
+  mNeeds.assign(static_cast<std::size_t>(mLookahead), 1.0f);
+  mSuffix.assign(static_cast<std::size_t>(mLookahead), 1.0f);
+  mPrefix = 1.0f;
 
   mChannels = std::max(channels, 0);
   mDelay.assign(static_cast<std::size_t>(mLookahead) * static_cast<std::size_t>(mChannels), 0.0f);
@@ -28,7 +26,7 @@ void TruePeakLimiter::Prepare(double rate4x, double ceilingLinear, int channels)
 }
 
 double TruePeakLimiter::Process(float* const* buffers, int channels, int frames) noexcept {
-  if (frames <= 0 || mMinValue.empty()) return 1.0;  // nothing to do, or not prepared
+  if (frames <= 0 || mNeeds.empty()) return 1.0;  // nothing to do, or not prepared
   const int used = std::clamp(channels, 0, mChannels);
   switch (used) {
     case 1:
@@ -45,22 +43,19 @@ double TruePeakLimiter::Run(float* const* buffers, int used, int frames) noexcep
   const int count = kChannels > 0 ? kChannels : used;
   const int lines = mChannels;
   const int lookahead = mLookahead;
-  const int slots = lookahead + 2;
   const double ceiling = mCeiling;
   const float clip = static_cast<float>(ceiling);
   const double attack1 = mAttack1;
   const double attack2 = mAttack2;
   const double release = mRelease;
-  float* const minValue = mMinValue.data();
-  std::int64_t* const minStamp = mMinStamp.data();
+  float* const needs = mNeeds.data();
+  float* const suffix = mSuffix.data();
   float* const delay = mDelay.data();
   int pos = mDelayPos;
   float* line = delay + static_cast<std::ptrdiff_t>(pos) * lines;
+  float prefix = mPrefix;
   double g1 = mGain1;
   double g2 = mGain2;
-  int head = mMinHead;
-  int entries = mMinCount;
-  std::int64_t counter = mCounter;
   double smallest = 1.0;
 
   for (int i = 0; i < frames; ++i) {
@@ -72,21 +67,10 @@ double TruePeakLimiter::Run(float* const* buffers, int used, int frames) noexcep
     const double over = peak;
     const float need = over > ceiling ? static_cast<float>(ceiling / over) : 1.0f;
 
-    int back = head + entries - 1;
-    if (back >= slots) back -= slots;
-    while (entries > 0 && minValue[back] >= need) {
-      --entries;
-      back = back == 0 ? slots - 1 : back - 1;
-    }
-    back = back + 1 == slots ? 0 : back + 1;
-    minValue[back] = need;
-    minStamp[back] = counter;
-    ++entries;
-    while (minStamp[head] <= counter - lookahead) {  // the entry just pushed always stays
-      head = head + 1 == slots ? 0 : head + 1;
-      --entries;
-    }
-    const double m = minValue[head];
+    // The smallest need of this sample and the L - 1 before it.
+    needs[pos] = need;
+    prefix = pos == 0 ? need : std::min(prefix, need);
+    const double m = pos + 1 == lookahead ? prefix : std::min(suffix[pos + 1], prefix);
 
     // Branches rather than selects: the direction changes rarely, and a select
     // would lengthen the per-sample recurrence.
@@ -108,20 +92,21 @@ double TruePeakLimiter::Run(float* const* buffers, int used, int frames) noexcep
       buffers[c][i] = y;
     }
     if (++pos == lookahead) {
+      // The block is complete: its suffix minima serve the next block.
+      float run = needs[lookahead - 1];
+      suffix[lookahead - 1] = run;
+      for (int j = lookahead - 2; j >= 0; --j) suffix[j] = run = std::min(needs[j], run);
       pos = 0;
       line = delay;
     } else {
       line += lines;
     }
-    ++counter;
     smallest = std::min(smallest, g2);
   }
 
   mGain1 = g1;
   mGain2 = g2;
-  mMinHead = head;
-  mMinCount = entries;
-  mCounter = counter;
+  mPrefix = prefix;
   mDelayPos = pos;
   return smallest;
 }

@@ -9,7 +9,6 @@
 // Prepare runs where the engine is prepared and allocates only when storage
 // grows; SetCeiling and Process run on the audio thread (noexcept, no
 // allocation). Rates in Hz, ceiling and gains linear, frames in 4x samples.
-#include <cstdint>
 #include <vector>
 
 class TruePeakLimiter {
@@ -43,14 +42,13 @@ class TruePeakLimiter {
   double mGain1 = 1.0;
   double mGain2 = 1.0;
 
-  // Sliding minimum of the needed gains: a circular queue of L + 2 slots whose
-  // entries, front to back, have increasing stamps and strictly increasing
-  // values, all stamped within the newest L samples.
-  std::vector<float> mMinValue;
-  std::vector<std::int64_t> mMinStamp;
-  int mMinHead = 0;
-  int mMinCount = 0;
-  std::int64_t mCounter = 0;  // 4x samples since Prepare: the stamp of the current one
+  // Sliding minimum of the needed gains over the newest L samples, by blocks of L
+  // (the delay line's cycle): the running minimum of the current block and the
+  // suffix minima of the previous one. Exact, and the same few operations for
+  // every sample whatever the signal.
+  std::vector<float> mNeeds;   // this block's needed gains, by position
+  std::vector<float> mSuffix;  // mSuffix[j]: smallest need of the previous block from position j on
+  float mPrefix = 1.0f;        // smallest need of this block so far
 
   int mChannels = 0;
   std::vector<float> mDelay;  // L frames of mChannels interleaved samples

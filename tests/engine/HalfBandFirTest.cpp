@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "HalfBandKernels.h"
 #include "ReferenceHalfBand.h"
 
 namespace {
@@ -114,6 +115,32 @@ TEST(HalfBandFir, ChannelOutsideThePreparedOnesIsIgnored) {
   f.Upsample(in.data(), out.data(), 8, 1);
   f.Downsample(in.data(), out.data(), 4, -1);
   for (const float v : out) EXPECT_EQ(v, 7.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HalfBandKernels, Sse2AndAvxGiveIdenticalSums) {
+  if (!HaveAvx()) GTEST_SKIP() << "no AVX on this processor";
+  std::mt19937 random(17);
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  for (const int denseTaps : {32, 16, 6, 2}) {
+    const int half = denseTaps / 2;
+    std::vector<double> coef;
+    for (int j = 0; j < half; ++j) {
+      const double c = value(random);
+      coef.push_back(c);
+      coef.push_back(c);
+    }
+    std::vector<double> history(600);
+    for (double& x : history) x = value(random);
+    const double* newest = history.data() + denseTaps + 10;
+    std::vector<double> sse2(256), avx(256);
+    DenseSumsFor(denseTaps, EDenseSumsIsa::kSse2)(newest, coef.data(), half, 256, sse2.data());
+    DenseSumsFor(denseTaps, EDenseSumsIsa::kAvx)(newest, coef.data(), half, 256, avx.data());
+    EXPECT_EQ(sse2, avx) << denseTaps;
+  }
 }
 
 }  // namespace

@@ -40,6 +40,65 @@ double Limit(TruePeakLimiter& limiter, Stereo& io, const std::vector<int>& sizes
   return smallest;
 }
 
+// The limiter written plainly: the window minimum by a direct scan, then the two
+// smoothing stages, the delay and the clip.
+struct ReferenceLimiter {
+  ReferenceLimiter(double rate4x, double ceilingLinear) : ceiling(ceilingLinear) {
+    lookahead = 4 * std::max(1, static_cast<int>(rate4x / 4.0 * 0.0015));
+    attack1 = 1.0 - std::exp(-4.0 / lookahead);
+    attack2 = 1.0 - std::exp(-6.0 / lookahead);
+    release = 1.0 - std::exp(-1.0 / (rate4x * 0.05));
+  }
+  void Run(Stereo& io) {
+    const int n = static_cast<int>(io[0].size());
+    std::vector<float> needs;
+    std::array<std::vector<float>, 2> delayed{std::vector<float>(lookahead, 0.0f), std::vector<float>(lookahead, 0.0f)};
+    for (int i = 0; i < n; ++i) {
+      float peak = 0.0f;
+      for (const auto& channel : io)
+        if (std::fabs(channel[i]) > peak) peak = std::fabs(channel[i]);
+      needs.push_back(peak > ceiling ? static_cast<float>(ceiling / peak) : 1.0f);
+      float m = 1.0f;
+      for (int k = std::max(0, i - lookahead + 1); k <= i; ++k) m = std::min(m, needs[k]);
+      g1 += (m - g1) * (g1 > m ? attack1 : release);
+      g2 += (g1 - g2) * (g2 > g1 ? attack2 : release);
+      for (int c = 0; c < 2; ++c) {
+        const float d = delayed[c][i % lookahead];
+        delayed[c][i % lookahead] = io[c][i];
+        float y = static_cast<float>(static_cast<double>(d) * g2);
+        const auto clip = static_cast<float>(ceiling);
+        y = y < clip ? y : clip;
+        io[c][i] = y > -clip ? y : -clip;
+      }
+    }
+  }
+  double ceiling, attack1, attack2, release, g1 = 1.0, g2 = 1.0;
+  int lookahead;
+};
+
+TEST(TruePeakLimiter, MatchesThePlainReferenceWhateverTheChunks) {
+  std::mt19937 random(99);
+  std::normal_distribution<float> noise(0.0f, 0.5f);
+  std::uniform_real_distribution<float> burst(0.0f, 1.0f);
+  Stereo in = Silence(20000);
+  for (int i = 0; i < 20000; ++i) {
+    const float scale = burst(random) < 0.01f ? 8.0f : 1.0f;  // sparse large overshoots
+    in[0][i] = noise(random) * scale;
+    in[1][i] = noise(random) * scale;
+  }
+  Stereo expected = in;
+  ReferenceLimiter reference(kRate4x, kCeiling);
+  reference.Run(expected);
+  for (const std::vector<int>& sizes : {std::vector<int>{20000}, std::vector<int>{1}, std::vector<int>{7, 288, 4097}}) {
+    TruePeakLimiter limiter;
+    limiter.Prepare(kRate4x, kCeiling, 2);
+    Stereo out = in;
+    Limit(limiter, out, sizes);
+    EXPECT_EQ(out[0], expected[0]) << sizes.size();
+    EXPECT_EQ(out[1], expected[1]) << sizes.size();
+  }
+}
+
 TEST(TruePeakLimiter, LookaheadIsAWholeNumberOfBaseSamplesOf1500Microseconds) {
   struct Case {
     double baseRate;
