@@ -68,7 +68,10 @@ DenseSumsFunction Pick(bool avx) {
 
 // Chosen once, at load time: the 65-tap design unrolled, any other length generic.
 constexpr int kUnrolledDenseTaps = 32;
-const bool kHaveAvx = __builtin_cpu_supports("avx");
+const bool kHaveAvx = [] {
+  __builtin_cpu_init();  // needed before main
+  return __builtin_cpu_supports("avx") != 0;
+}();
 const DenseSumsFunction kUnrolled = Pick<kUnrolledDenseTaps / 2>(kHaveAvx);
 const DenseSumsFunction kAnyLength = Pick<0>(kHaveAvx);
 
