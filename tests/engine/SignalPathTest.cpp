@@ -173,3 +173,30 @@ TEST(SignalPath, OutputDoesNotDependOnTheBlockLength) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SignalPath, PrepareRestartsEverythingLikeAFreshEngine) {
+  const StereoSignal before = orveltest::MusicLikeNoise(3.0, 48000.0, 41);
+  const StereoSignal after = orveltest::MusicLikeNoise(5.0, 48000.0, 42);
+  EngineSettings s;
+  s.compOn = true;
+  s.mode = kModeShortC;
+  LoudnessEngine used, fresh;
+  used.Prepare(48000.0, 512);
+  FeedEngine(used, before, 512, s);
+  used.Prepare(48000.0, 512);
+  fresh.Prepare(48000.0, 512);
+  const StereoSignal outUsed = FeedEngine(used, after, 512, s);
+  const StereoSignal outFresh = FeedEngine(fresh, after, 512, s);
+  EXPECT_EQ(outUsed.left, outFresh.left);
+  EXPECT_EQ(outUsed.right, outFresh.right);
+  const MeterSnapshot& a = used.Snapshot();
+  const MeterSnapshot& b = fresh.Snapshot();
+  EXPECT_EQ(a.integrated.load(), b.integrated.load());
+  EXPECT_EQ(a.lraOut.load(), b.lraOut.load());
+  EXPECT_EQ(a.faderDb.load(), b.faderDb.load());
+  for (int band = 0; band < kSpectrumBands; ++band) EXPECT_EQ(used.Spectrum()[band].load(), fresh.Spectrum()[band].load());
+}
+
+}  // namespace
