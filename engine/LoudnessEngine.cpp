@@ -143,33 +143,11 @@ void LoudnessEngine::Process(float* const* buffers, int channels, int frames, co
   const float inL = PeakOf(buffers[0], n);
   const float inR = ch >= 2 ? PeakOf(buffers[1], n) : inL;
 
-  const double customFrames = std::clamp(static_cast<double>(s.customMs) * mSampleRate / 1000.0, 1.0,
-                                         static_cast<double>(mLen10s));
-  for (int c = 0; c < 2; ++c) {
-    mRingK10s[c].SetTailLength(static_cast<int>(customFrames));
-    mRingC10s[c].SetTailLength(static_cast<int>(customFrames));
-  }
+  SetCustomWindow(s.customMs);
   mTickCount = PlanTicks(n);
   const BlockEnergy energy = WeightInput(buffers, ch, n);
   UpdatePresence(energy, cWeighted, n);
-
-  mMomentaryK = RingLoudness(mRingK400, ch);
-  mShortK = RingLoudness(mRingK3s, ch);
-  mMomentaryC = RingLoudness(mRingC400, ch);
-  mShortC = RingLoudness(mRingC3s, ch);
-  const double tail = mRingK10s[0].TailLength();
-  double sumK = 0.0, sumC = 0.0;
-  for (int c = 0; c < ch; ++c) {
-    sumK += mRingK10s[c].TailSumOfSquares();
-    sumC += mRingC10s[c].TailSumOfSquares();
-  }
-  mCustomK = LoudnessOfMeanSquare(sumK / tail);
-  mCustomC = LoudnessOfMeanSquare(sumC / tail);
-  if (mNormHistogramsChanged) {
-    mIntegratedNormK = HistogramIntegrated(mHistNormK);
-    mIntegratedNormC = HistogramIntegrated(mHistNormC);
-    mNormHistogramsChanged = false;
-  }
+  UpdateLoudnessValues(ch);
   mSnapshot.custom.store(static_cast<float>(cWeighted ? mCustomC : mCustomK));
 
   RideGain(s, n);
@@ -220,6 +198,36 @@ void LoudnessEngine::ApplyRiderGain(float* const* buffers, int ch, int n) noexce
   for (int c = 0; c < ch; ++c)
     for (int k = 0; k < n; ++k) buffers[c][k] = static_cast<float>(buffers[c][k] * (start + (target - start) * k / n));
   mAppliedGain = target;
+}
+
+void LoudnessEngine::SetCustomWindow(float customMs) noexcept {
+  // At least one frame, at most the 10 s ring.
+  const double wanted = static_cast<double>(customMs) * mSampleRate / 1000.0;
+  const int frames = wanted >= 1.0 ? static_cast<int>(std::min(wanted, static_cast<double>(mLen10s))) : 1;
+  for (int c = 0; c < 2; ++c) {
+    mRingK10s[c].SetTailLength(frames);
+    mRingC10s[c].SetTailLength(frames);
+  }
+}
+
+void LoudnessEngine::UpdateLoudnessValues(int ch) noexcept {
+  mMomentaryK = RingLoudness(mRingK400, ch);
+  mShortK = RingLoudness(mRingK3s, ch);
+  mMomentaryC = RingLoudness(mRingC400, ch);
+  mShortC = RingLoudness(mRingC3s, ch);
+  const double tail = mRingK10s[0].TailLength();
+  double sumK = 0.0, sumC = 0.0;
+  for (int c = 0; c < ch; ++c) {
+    sumK += mRingK10s[c].TailSumOfSquares();
+    sumC += mRingC10s[c].TailSumOfSquares();
+  }
+  mCustomK = LoudnessOfMeanSquare(sumK / tail);
+  mCustomC = LoudnessOfMeanSquare(sumC / tail);
+  if (mNormHistogramsChanged) {
+    mIntegratedNormK = HistogramIntegrated(mHistNormK);
+    mIntegratedNormC = HistogramIntegrated(mHistNormC);
+    mNormHistogramsChanged = false;
+  }
 }
 
 int LoudnessEngine::PlanTicks(int n) noexcept {

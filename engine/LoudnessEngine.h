@@ -78,11 +78,13 @@ class LoudnessEngine {
   void TakeResetRequests() noexcept;
   void ApplyInputGain(float* const* buffers, int ch, int n, float inputGainDb) noexcept;
   void ApplyRiderGain(float* const* buffers, int ch, int n) noexcept;
+  void SetCustomWindow(float customMs) noexcept;
   int PlanTicks(int n) noexcept;
   BlockEnergy WeightInput(float* const* buffers, int ch, int n) noexcept;
   void PushWeightedInput(int ch, int begin, int end) noexcept;
   void WeightOutput(float* const* buffers, int ch, int n) noexcept;
   void UpdatePresence(const BlockEnergy& e, bool cWeighted, int n) noexcept;
+  void UpdateLoudnessValues(int ch) noexcept;
   void RideGain(const EngineSettings& s, int n) noexcept;
   void LimitTruePeaks(float* const* buffers, int ch, int n, float ceilingDb) noexcept;
   void UpdatePeakHolds(float inL, float inR, float outL, float outR, int n) noexcept;
