@@ -2,6 +2,11 @@
 // The editor's user-interface context as the editor delegate sees it: the operations the
 // delegate and the plug-in's idle handler call on an open editor. The drawing context that
 // owns the controls implements it. User-interface thread only.
+#include <string>
+#include <string_view>
+
+#include "FileDialog.h"
+
 namespace iplug::igraphics {
 
 class IGraphics {
@@ -15,6 +20,13 @@ class IGraphics {
   // The controls bound to the parameter show the value (normalised 0..1); no action runs
   // and nothing is sent back to the plug-in.
   virtual void SetParameterValueFromDelegate(int paramIdx, double normalizedValue) = 0;
+  // The modal file prompt (FileDialog): fileName receives the chosen full path, or empty
+  // when the user cancels.
+  virtual void PromptForFile(std::string& fileName, const std::string& startFolder, EFileAction action,
+                             std::string_view ext) {
+    SpawnProgramRunner runner;
+    FileDialog(runner).PromptForFile(fileName, startFolder, action, ext);
+  }
 };
 
 }  // namespace iplug::igraphics

@@ -29,7 +29,12 @@ void OrvelNormalizer::OnIdle() {
     if (mPendingAction != kPendingNone) {
       const std::int32_t action = mPendingAction;
       mPendingAction = kPendingNone;
-      if (action == kPendingFactoryPreset) ApplyFactoryPreset();
+      switch (action) {
+        case kPendingFactoryPreset: ApplyFactoryPreset(); break;
+        case kPendingSavePreset: SaveUserPreset(); break;
+        case kPendingLoadPreset: LoadUserPreset(); break;
+        default: break;
+      }
     }
     // The action may have closed the editor (a dialog, or a host reacting to the edits).
     if (!GetUI()) {
