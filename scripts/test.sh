@@ -7,11 +7,14 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
-configure_and_build() {
+configure() {
   local dir=$1
   shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  ninja -C "$dir"
+}
+configure_and_build() {
+  configure "$@"
+  ninja -C "$1"
 }
 
 echo "== normal build"
@@ -24,7 +27,9 @@ ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrac
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
 echo "== ThreadSanitizer (threaded tests)"
-configure_and_build build/tsan -DORVEL_SANITIZE=thread
+configure build/tsan -DORVEL_SANITIZE=thread
+# Only the test programs that run threads against each other (named *_threaded_tests).
+ninja -C build/tsan $(ninja -C build/tsan -t targets all | grep -o '^[a-z0-9_]*_threaded_tests' | sort -u)
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -L threaded -j "$jobs"
 
 echo "== all tests passed"
