@@ -88,6 +88,7 @@ void LoudnessEngine::Prepare(double sampleRate, int maxFrames) {
 
   mRider.Reset();
   mInputGain = 1.0;
+  mAppliedGain = 1.0;
   mPresentSamples = mSilentSamples = 0;
   mPresent = false;
   mBlockLoudness = -200.0;
@@ -172,9 +173,7 @@ void LoudnessEngine::Process(float* const* buffers, int channels, int frames, co
   mSnapshot.custom.store(static_cast<float>(cWeighted ? mCustomC : mCustomK));
 
   RideGain(s, n);
-  const double gain = mRider.Gain();
-  for (int c = 0; c < ch; ++c)
-    for (int k = 0; k < n; ++k) buffers[c][k] = static_cast<float>(buffers[c][k] * gain);
+  ApplyRiderGain(buffers, ch, n);
 
   const double compGr = s.compOn ? mCompressor.Process(buffers, ch, n, s.compThresh, s.compRatio, s.compAttack,
                                                        s.compRelease)
@@ -211,6 +210,16 @@ void LoudnessEngine::ApplyInputGain(float* const* buffers, int ch, int n, float 
     }
   }
   mInputGain = target;
+}
+
+void LoudnessEngine::ApplyRiderGain(float* const* buffers, int ch, int n) noexcept {
+  // A ramp from the previous block's gain, like the input gain's, so that a gain
+  // step never lands on a block boundary as a click.
+  const double target = mRider.Gain();
+  const double start = mAppliedGain;
+  for (int c = 0; c < ch; ++c)
+    for (int k = 0; k < n; ++k) buffers[c][k] = static_cast<float>(buffers[c][k] * (start + (target - start) * k / n));
+  mAppliedGain = target;
 }
 
 int LoudnessEngine::PlanTicks(int n) noexcept {

@@ -77,6 +77,7 @@ class LoudnessEngine {
 
   void TakeResetRequests() noexcept;
   void ApplyInputGain(float* const* buffers, int ch, int n, float inputGainDb) noexcept;
+  void ApplyRiderGain(float* const* buffers, int ch, int n) noexcept;
   int PlanTicks(int n) noexcept;
   BlockEnergy WeightInput(float* const* buffers, int ch, int n) noexcept;
   void PushWeightedInput(int ch, int begin, int end) noexcept;
@@ -126,7 +127,8 @@ class LoudnessEngine {
   int mTickCount = 0;
 
   GainRider mRider;
-  double mInputGain = 1.0;  // linear gain the previous block ramped to
+  double mInputGain = 1.0;    // linear input gain the previous block ramped to
+  double mAppliedGain = 1.0;  // the rider's gain the previous block ramped to
   std::int64_t mPresentSamples = 0, mSilentSamples = 0;
   bool mPresent = false;
   double mBlockLoudness = -200.0;  // of the current weighting

@@ -1,5 +1,7 @@
 #include "IPluginBase.h"
 
+#include <algorithm>
+
 #include "IHostConnection.h"
 
 namespace iplug {
@@ -22,6 +24,13 @@ void IPluginBase::SetParameterValueFromHost(int paramIdx, double normalizedValue
   if (!param) return;
   param->SetNormalized(normalizedValue);
   mChangedByHost[paramIdx].store(true, std::memory_order_release);
+}
+
+void IPluginBase::RestoreParamValues(std::span<const double> plainValues) {
+  const int n = std::min(NParams(), static_cast<int>(plainValues.size()));
+  for (int i = 0; i < n; ++i) GetParam(i)->Set(plainValues[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < n; ++i) OnParamChange(i, kPresetRecall);
+  SendCurrentParamValuesFromDelegate();
 }
 
 void IPluginBase::OnTimer() noexcept {

@@ -4,10 +4,12 @@
 // the host connection, host-made parameter changes, the idle timer and the clock.
 //
 // Threads: SetParameterValueFromHost may run on any thread (the audio thread included);
-// OnTimer, the timer functions and the clock setter run on the user-interface thread.
+// RestoreParamValues, OnTimer, the timer functions and the clock setter run on the
+// user-interface thread.
 // The timer period is in milliseconds.
 #include <atomic>
 #include <memory>
+#include <span>
 
 #include "Config.h"
 #include "IClock.h"
@@ -29,6 +31,12 @@ class IPluginBase : public IEditorDelegate, public IPlugProcessor {
   // A change made by the host (normalised 0..1): stored at once, lock-free and without
   // allocation; the editor side hears of it at the next OnTimer.
   void SetParameterValueFromHost(int paramIdx, double normalizedValue) noexcept;
+
+  // A restored state: plain values in index order (values beyond NParams() are ignored,
+  // missing ones keep their value). Each is stored and announced with OnParamChange
+  // (kPresetRecall); then every value goes to the controls. No edit of the editor: nothing
+  // reaches OnParamChangeUI with kUI.
+  void RestoreParamValues(std::span<const double> plainValues);
 
   // The idle-timer tick: forwards the host's changes since the last tick to the controls,
   // each with OnParamChange and OnParamChangeUI (kHost), then calls OnIdle. Catches every

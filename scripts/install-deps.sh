@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev
-  xvfb xauth libxtst-dev jackd2 locales
+  xvfb xauth libxtst-dev jackd2 valgrind locales
   # graphics
   dpf-source libgl-dev libegl-dev libgl1-mesa-dri libx11-dev libstb-dev
   fonts-roboto-unhinted

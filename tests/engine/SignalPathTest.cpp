@@ -200,3 +200,33 @@ TEST(SignalPath, PrepareRestartsEverythingLikeAFreshEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SignalPath, TheRiderGainMovesSmoothlyAcrossBlockBoundaries) {
+  // A loud tone after silence: while its window fills, the rider cuts with a 5 ms
+  // time constant, most of the way within one 512-frame block. The cut must be a
+  // ramp, not a step at the block boundary.
+  constexpr double kRate = 48000.0;
+  StereoSignal in = Silence(0.5, kRate);
+  in.Append(orveltest::Sine(-6.0, 1000.0, 1.0, kRate));
+  EngineSettings s;
+  s.mode = kModeMomentary;
+  s.targetLufs = -30.0f;
+  LoudnessEngine engine;
+  engine.Prepare(kRate, 512);
+  const StereoSignal out = FeedEngine(engine, in, 512, s);
+  const int latency = engine.LatencySamples();
+  double previous = 0.0, worst = 0.0, last = 0.0;
+  // From 1 ms after the onset, once the oversampling filters have settled.
+  for (int k = static_cast<int>(0.501 * kRate); k + latency < out.Frames(); ++k) {
+    if (std::abs(in.left[k]) < 0.3f) continue;  // near the peaks only: the ratio is steady there
+    const double gain = out.left[k + latency] / in.left[k];
+    if (previous > 0.0) worst = std::max(worst, std::abs(gain / previous - 1.0));
+    previous = last = gain;
+  }
+  EXPECT_LT(20.0 * std::log10(last), -15.0);  // the cut did happen
+  EXPECT_LT(worst, 0.1);  // a step would change the gain by most of the 15 dB at once
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+# Fails unless the module's defined dynamic symbols are exactly its five entry points.
+# Arguments: -DMODULE=<path of the .so> -DNM=<nm>.
+execute_process(COMMAND ${NM} -D --defined-only ${MODULE} OUTPUT_VARIABLE table RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${NM} failed on ${MODULE}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${table}")
+set(names "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^.* " "" name "${line}")
+  list(APPEND names ${name})
+endforeach()
+list(SORT names)
+set(expected ExitDll GetPluginFactory InitDll ModuleEntry ModuleExit)
+if(NOT names STREQUAL expected)
+  message(FATAL_ERROR "exported: ${names}; expected: ${expected}")
+endif()
+message(STATUS "exports: ${names}")

@@ -1,0 +1,141 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "HostFixture.h"
+
+namespace vst3test {
+namespace {
+
+using Steinberg::kResultOk;
+
+constexpr double kRate = 48000.0;
+
+// Index of the largest magnitude.
+std::size_t PeakIndex(const std::vector<double>& signal) {
+  std::size_t peak = 0;
+  for (std::size_t k = 1; k < signal.size(); ++k)
+    if (std::fabs(signal[k]) > std::fabs(signal[peak])) peak = k;
+  return peak;
+}
+
+struct Format {
+  int channels;
+  bool is64;
+};
+
+void PrintTo(const Format& format, std::ostream* os) {
+  *os << format.channels << " channel(s), " << (format.is64 ? 64 : 32) << "-bit";
+}
+
+class NeutralPath : public HostFixture, public testing::WithParamInterface<Format> {};
+
+// Without normalising, compressing or limiting, the plug-in's audio is its input, later by
+// exactly the reported latency (up to the oversampling filters' ripple).
+TEST_P(NeutralPath, PassesAQuietSignalUnchangedButDelayedByTheReportedLatency) {
+  const Format format = GetParam();
+  std::unique_ptr<Effect> effect = CreateEffect();
+  ASSERT_TRUE(effect->component);
+  effect->SetPlain(kNormalize, 0.0);
+  ASSERT_TRUE(effect->Start(format.channels, kRate, 512, format.is64));
+  const int latency = static_cast<int>(effect->processor->getLatencySamples());
+  ASSERT_GT(latency, 0);
+
+  const std::vector<std::vector<double>> input = TestSignal(format.channels, 9600, kRate);
+  const std::vector<std::vector<double>> output = RunThrough(*effect->processor, input, 512, format.is64);
+  for (std::size_t c = 0; c < input.size(); ++c) {
+    double worst = 0.0;
+    for (std::size_t k = 4800; k < input[c].size(); ++k)
+      worst = std::max(worst, std::fabs(output[c][k] - input[c][k - static_cast<std::size_t>(latency)]));
+    EXPECT_LT(worst, 1e-3) << "channel " << c;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, NeutralPath,
+                         testing::Values(Format{1, false}, Format{1, true}, Format{2, false}, Format{2, true}),
+                         [](const testing::TestParamInfo<Format>& format) {
+                           return std::string(format.param.channels == 1 ? "Mono" : "Stereo") +
+                                  (format.param.is64 ? "64" : "32");
+                         });
+
+using Processing = HostFixture;
+
+// The gain rider steps once per processed piece, so this runs without it; the compressor
+// and the limiter work sample by sample.
+TEST_F(Processing, ALongBlockGivesTheSameAudioAsShortOnes) {
+  std::unique_ptr<Effect> whole = CreateEffect();
+  std::unique_ptr<Effect> pieces = CreateEffect();
+  ASSERT_TRUE(whole->component && pieces->component);
+  for (Effect* effect : {whole.get(), pieces.get()}) {
+    effect->SetPlain(kNormalize, 0.0);
+    effect->SetPlain(kCompOn, 1.0);
+    ASSERT_TRUE(effect->Start(2, kRate, 512, true));
+  }
+  std::vector<std::vector<double>> input = TestSignal(2, 30000, kRate);
+  for (auto& channel : input)
+    for (double& s : channel) s *= 12.0;  // loud enough for the compressor and the limiter to act
+  const std::vector<std::vector<double>> one = RunThrough(*whole->processor, input, 10000, true);
+  const std::vector<std::vector<double>> many = RunThrough(*pieces->processor, input, 512, true);
+  EXPECT_EQ(one, many);
+  double peak = 0.0;
+  for (const auto& channel : one)
+    for (double s : channel) peak = std::max(peak, std::fabs(s));
+  EXPECT_GT(peak, 0.5);
+  EXPECT_LT(peak, 0.97);  // the limiter held the 1.2 peaks under its ceiling of -0.3 dBFS
+}
+
+TEST_F(Processing, AnImpulseComesOutAtTheReportedLatencyProcessedOrBypassed) {
+  for (bool bypass : {false, true}) {
+    SCOPED_TRACE(bypass);
+    std::unique_ptr<Effect> effect = CreateEffect();
+    ASSERT_TRUE(effect->component);
+    effect->SetPlain(kNormalize, 0.0);
+    effect->SetPlain(kBypassId, bypass ? 1.0 : 0.0);
+    ASSERT_TRUE(effect->Start(2, kRate, 256, true));
+    const auto latency = static_cast<std::size_t>(effect->processor->getLatencySamples());
+    std::vector<std::vector<double>> input(2, std::vector<double>(2048, 0.0));
+    input[0][300] = input[1][300] = 0.25;
+    const std::vector<std::vector<double>> output = RunThrough(*effect->processor, input, 256, true);
+    EXPECT_EQ(PeakIndex(output[0]), 300 + latency);
+    EXPECT_EQ(PeakIndex(output[1]), 300 + latency);
+    if (bypass) {
+      EXPECT_EQ(output[0][300 + latency], 0.25);
+    }
+  }
+}
+
+TEST_F(Processing, ALatencyChangeRestartsTheComponentOnceAndNoUnchangedOne) {
+  std::unique_ptr<Effect> effect = CreateEffect();
+  ASSERT_TRUE(effect->component);
+  ASSERT_TRUE(effect->Start(2, kRate, 512, true));
+  const Steinberg::uint32 at48k = effect->processor->getLatencySamples();
+  EXPECT_EQ(handler.Restarts(Steinberg::Vst::kLatencyChanged), 1);  // from the configuration's 48
+
+  for (double rate : {kRate, 96000.0}) {
+    effect->processor->setProcessing(false);
+    effect->component->setActive(false);
+    ASSERT_TRUE(effect->Start(2, rate, 1024, false));
+  }
+  EXPECT_EQ(handler.Restarts(Steinberg::Vst::kLatencyChanged), 2);
+  EXPECT_NE(effect->processor->getLatencySamples(), at48k);
+}
+
+TEST_F(Processing, HostChangesApplyFromTheStartOfTheBlockTheyArriveIn) {
+  std::unique_ptr<Effect> effect = CreateEffect();
+  ASSERT_TRUE(effect->component);
+  ASSERT_TRUE(effect->Start(2, kRate, 512, false));
+  const std::vector<std::vector<double>> input = TestSignal(2, 512, kRate);
+  RunThrough(*effect->processor, input, 512, false);  // sound is flowing out
+
+  AudioBlock block(false, 2, 512);
+  for (int c = 0; c < 2; ++c)
+    for (int k = 0; k < 512; ++k) block.SetInput(c, k, input[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)]);
+  block.changes.Add(kOutputVol, 300, 0.0);
+  ASSERT_EQ(effect->processor->process(block.Data()), kResultOk);
+  for (int c = 0; c < 2; ++c)
+    for (int k = 0; k < 512; ++k) ASSERT_EQ(block.Output(c, k), 0.0) << c << " " << k;
+  EXPECT_EQ(effect->Plain(kOutputVol), 0.0);
+}
+
+}  // namespace
+}  // namespace vst3test
