@@ -50,6 +50,10 @@ void IEditorDelegate::EndInformHostOfParamChangeFromUI(int paramIdx) {
   if (mHost && ValidParam(paramIdx)) mHost->EndEdit(paramIdx);
 }
 
+void IEditorDelegate::PopupHostContextMenuForParam(int paramIdx, float x, float y) {
+  if (mHost && ValidParam(paramIdx)) mHost->PopupContextMenuForParam(paramIdx, x, y);
+}
+
 void IEditorDelegate::UpdateParamControls(int paramIdx) {
   if (mUI) mUI->SetParameterValueFromDelegate(paramIdx, mParams[paramIdx].GetNormalized());
 }

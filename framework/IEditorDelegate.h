@@ -58,6 +58,10 @@ class IEditorDelegate {
   void SendParameterValueFromUI(int paramIdx, double normalizedValue);
   void EndInformHostOfParamChangeFromUI(int paramIdx);
 
+  // A right-button press on a control bound to the parameter, at (x, y) in editor units:
+  // the host's context menu for it. By default the host connection's; nothing without one.
+  virtual void PopupHostContextMenuForParam(int paramIdx, float x, float y);
+
   // --- Values to the controls ---
   // Every parameter's current value to the controls bound to it (when an editor is open),
   // each followed by OnParamChangeUI with kDelegate.

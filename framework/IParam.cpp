@@ -1,6 +1,8 @@
 #include "IParam.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace iplug {
@@ -68,6 +70,54 @@ void IParam::SetNormalized(double normalized) noexcept {
 const char* IParam::GetDisplayText(int value) const {
   if (value < 0 || value >= NDisplayTexts()) return "";
   return mDisplayTexts[static_cast<std::size_t>(value)].c_str();
+}
+
+int IParam::GetDisplayPrecision() const {
+  if (mType == kTypeBool || mType == kTypeEnum) return 0;
+  if (!(mStep > 0.0)) return 2;
+  constexpr int kMaxPrecision = 6;
+  double scaled = mStep;
+  for (int p = 0; p < kMaxPrecision; ++p, scaled *= 10.0)
+    if (std::abs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, scaled)) return p;
+  return kMaxPrecision;
+}
+
+std::string IParam::GetDisplay(bool withLabel) const {
+  const double value = Value();
+  std::string text;
+  if ((mType == kTypeBool || mType == kTypeEnum) && NDisplayTexts() > 0) {
+    text = GetDisplayText(static_cast<int>(value));
+  } else {
+    // Wide enough for any finite double in fixed notation with up to 6 decimals.
+    std::array<char, 330> buffer;
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed,
+                                         GetDisplayPrecision());
+    if (ec == std::errc()) text.assign(buffer.data(), end);
+  }
+  if (withLabel && !mLabel.empty()) text += " " + mLabel;
+  return text;
+}
+
+bool IParam::StringToValue(std::string_view str, double& plain) const {
+  constexpr std::string_view kBlanks = " \t";
+  const std::size_t first = str.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return false;
+  str = str.substr(first, str.find_last_not_of(kBlanks) - first + 1);
+  for (int i = 0; i < NDisplayTexts(); ++i) {
+    if (str == mDisplayTexts[static_cast<std::size_t>(i)]) {
+      plain = i;
+      return true;
+    }
+  }
+  if (str.front() == '+') {
+    str.remove_prefix(1);
+    if (str.empty() || str.front() == '-') return false;
+  }
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(str.data(), str.data() + str.size(), value);
+  if (ec != std::errc() || end != str.data() + str.size() || !std::isfinite(value)) return false;
+  plain = value;
+  return true;
 }
 
 }  // namespace iplug

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace iplug {
@@ -64,6 +65,19 @@ class IParam {
   int NDisplayTexts() const { return static_cast<int>(mDisplayTexts.size()); }
   // The text of a whole value of an on/off or list parameter; "" when there is none.
   const char* GetDisplayText(int value) const;
+
+  // The decimals a value shows: the fewest (up to 6) that write the step exactly; 0 for
+  // on/off and list parameters, 2 for a step of 0 or less.
+  int GetDisplayPrecision() const;
+  // The current value as the editor shows it: the display text of an on/off or list value
+  // that has one, else the number with GetDisplayPrecision() decimals and '.' as the
+  // decimal point whatever the locale; with withLabel a blank and the label follow when
+  // there is a label.
+  std::string GetDisplay(bool withLabel = false) const;
+  // The plain value a typed text stands for: one of the display texts, or a number with '.'
+  // as decimal point (blanks around it allowed). False, leaving plain alone, for anything
+  // else, infinities and not-a-number included. The value is not constrained.
+  bool StringToValue(std::string_view str, double& plain) const;
 
  private:
   void Init(EParamType type, const char* name, double defaultVal, double minVal, double maxVal, double step,

@@ -22,7 +22,7 @@ class EditorDelegate : public testing::Test {
  protected:
   EditorDelegate() {
     plug.SetHostConnection(&host);
-    plug.mMakeGraphicsFunc = orveltest::MakeRecordingGraphicsFunc(ui);
+    plug.mMakeGraphicsFunc = orveltest::MakeRecordingGraphicsFunc(ui, plug);
     plug.mLayoutFunc = [this](iplug::igraphics::IGraphics* g) {
       static_cast<orveltest::RecordingGraphics*>(g)->RecordLayout();
       if (layoutThrows) throw std::runtime_error("layout failed");
@@ -94,7 +94,7 @@ TEST_F(EditorDelegate, NoEditorOpensWithoutAGraphicsFunctionOrWhenTheLayoutFails
   plug.mMakeGraphicsFunc = nullptr;
   EXPECT_EQ(plug.OpenUI(), nullptr);
 
-  plug.mMakeGraphicsFunc = orveltest::MakeRecordingGraphicsFunc(ui);
+  plug.mMakeGraphicsFunc = orveltest::MakeRecordingGraphicsFunc(ui, plug);
   layoutThrows = true;
   EXPECT_THROW(plug.OpenUI(), std::runtime_error);
   EXPECT_EQ(plug.GetUI(), nullptr);

@@ -143,3 +143,69 @@ TEST(IParam, InitDescribesTheParameterAndConstrainsItsDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IParam, TheDisplayTextShowsTheStepsDecimalsOrTheValuesText) {
+  struct Case {
+    const char* what;
+    double step, value;
+    bool withLabel;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"step 0.1: one decimal", 0.1, -14.0, false, "-14.0"},
+      {"step 1: none", 1.0, 300.0, false, "300"},
+      {"step 0.25: two", 0.25, 1.25, false, "1.25"},
+      {"step 0.001: three, rounded", 0.001, 0.12345, false, "0.123"},
+      {"no step: two", 0.0, 1.0 / 3.0, false, "0.33"},
+      {"with the label", 0.1, 2.5, true, "2.5 dB"},
+      {"a negative value rounding to zero keeps its sign", 0.1, -0.04, false, "-0.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    iplug::IParam param;
+    param.InitDouble("Level", 0.0, -1000.0, 1000.0, c.step, "dB");
+    param.Set(c.value);
+    EXPECT_EQ(param.GetDisplay(c.withLabel), c.expected);
+  }
+  TestPlugin plug;
+  plug.GetParam(kTestChoice)->Set(2.0);
+  EXPECT_EQ(plug.GetParam(kTestChoice)->GetDisplay(), "C");
+  EXPECT_EQ(plug.GetParam(kTestSwitch)->GetDisplay(), "off");
+}
+
+TEST(IParam, TheDisplayTextOfAHugeValueIsWholeAndNeverOverrunsABuffer) {
+  iplug::IParam huge;
+  huge.InitDouble("Huge", -1.7e308, -1.7e308, 1e300, 0.000001);
+  const std::string text = huge.GetDisplay();
+  EXPECT_EQ(text.size(), 1u + 309u + 1u + 6u);  // sign, digits, point, decimals
+  EXPECT_EQ(std::stod(text), -1.7e308);
+}
+
+TEST(IParam, TypedTextsAreReadAsDisplayTextsOrNumbersWithAPoint) {
+  TestPlugin plug;
+  const iplug::IParam& gain = *plug.GetParam(kTestGain);
+  const iplug::IParam& choice = *plug.GetParam(kTestChoice);
+  struct Case {
+    const iplug::IParam& param;
+    const char* text;
+    bool ok;
+    double value;
+  };
+  const Case cases[] = {
+      {gain, "3.5", true, 3.5},    {gain, "\t-2 ", true, -2.0}, {gain, "+1e2", true, 100.0}, {choice, "D", true, 3.0},
+      {choice, "1", true, 1.0},    {gain, "3,5", false, 0.0},   {gain, "", false, 0.0},      {gain, "  ", false, 0.0},
+      {gain, "+", false, 0.0},     {gain, "--1", false, 0.0},   {gain, "+-1", false, 0.0},   {gain, "inf", false, 0.0},
+      {gain, "1e999", false, 0.0}, {gain, "nan", false, 0.0},   {gain, "0x10", false, 0.0},  {gain, "2 dB", false, 0.0},
+      {choice, "d", false, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    double value = -99.0;
+    EXPECT_EQ(c.param.StringToValue(c.text, value), c.ok);
+    EXPECT_EQ(value, c.ok ? c.value : -99.0);
+  }
+}
+
+}  // namespace

@@ -37,7 +37,7 @@ TEST_F(Idle, MeterTicksFollowElapsedTimeAtThirtyPerSecond) {
     orveltest::UILog log;  // outlives the editor, which records its end into it
     auto fresh = CreatePluginInstance(iplug::InstanceInfo{});
     fresh->SetClock(clock);
-    fresh->mMakeGraphicsFunc = orveltest::MakeRecordingGraphicsFunc(log);
+    fresh->mMakeGraphicsFunc = orveltest::MakeRecordingGraphicsFunc(log, *fresh);
     ASSERT_NE(fresh->OpenUI(), nullptr);
     for (std::size_t i = 0; i < sequence.steps.size(); ++i) {
       const Step& step = sequence.steps[i];
@@ -125,7 +125,7 @@ class LayoutRecordingNormalizer : public OrvelNormalizer {
 TEST_F(Idle, ALanguageSwitchRebuildsTheEditorAtTheNextIdleCall) {
   LayoutRecordingNormalizer recording{iplug::InstanceInfo{}};
   recording.SetClock(clock);
-  recording.mMakeGraphicsFunc = orveltest::MakeRecordingGraphicsFunc(ui);
+  recording.mMakeGraphicsFunc = orveltest::MakeRecordingGraphicsFunc(ui, recording);
   ASSERT_NE(recording.OpenUI(), nullptr);
   EXPECT_EQ(ui.Count(UIEvent::kLayout), 1);
   ui.events.clear();

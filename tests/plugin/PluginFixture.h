@@ -21,7 +21,7 @@ class PluginFixture : public testing::Test {
     plug = CreatePluginInstance(iplug::InstanceInfo{});
     plug->SetHostConnection(&host);
     plug->SetClock(clock);
-    plug->mMakeGraphicsFunc = MakeRecordingGraphicsFunc(ui);
+    plug->mMakeGraphicsFunc = MakeRecordingGraphicsFunc(ui, *plug);
   }
   ~PluginFixture() override { orvelui::gLang.store(orvelui::kLangCzech); }
 

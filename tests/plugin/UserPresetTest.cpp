@@ -142,7 +142,7 @@ TEST_F(UserPresets, NonDefaultValuesSurviveARoundTripUnderADecimalCommaLocale) {
 
   orveltest::UILog otherUi;
   auto other = CreatePluginInstance(iplug::InstanceInfo{});
-  other->mMakeGraphicsFunc = orveltest::MakeRecordingGraphicsFunc(otherUi);
+  other->mMakeGraphicsFunc = orveltest::MakeRecordingGraphicsFunc(otherUi, *other);
   ASSERT_NE(other->OpenUI(), nullptr);
   otherUi.promptAnswers.push_back((Dir() / "round.orvelpreset").string());
   other->LoadUserPreset();

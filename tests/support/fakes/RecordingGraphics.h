@@ -1,7 +1,7 @@
 #pragma once
-// A user-interface context that records what the delegate asks of it into a log that
-// outlives it, and a graphics-creation function that makes one. Its file prompt gives the
-// answers the test queued.
+// A user-interface context on the recording back end that also logs what the delegate asks
+// of it into a log that outlives it, and a graphics-creation function that makes one. Its
+// file prompt gives the answers the test queued.
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "IEditorDelegate.h"
 #include "IGraphics.h"
+#include "RecordingBackend.h"
 
 namespace orveltest {
 
@@ -44,12 +46,24 @@ struct UILog {
 
 class RecordingGraphics : public iplug::igraphics::IGraphics {
  public:
-  explicit RecordingGraphics(UILog& log) : mLog(log) {}
+  static constexpr int kWidth = 400;
+  static constexpr int kHeight = 300;
+
+  RecordingGraphics(UILog& log, iplug::IEditorDelegate& delegate)
+      : IGraphics(delegate, kWidth, kHeight, 60, 1.0f, std::make_unique<iplug::igraphics::RecordingBackend>()),
+        mLog(log) {}
   ~RecordingGraphics() override { mLog.events.push_back({UIEvent::kDestroyed}); }
-  void SetAllControlsDirty() override { mLog.events.push_back({UIEvent::kDirty}); }
-  void RemoveAllControls() override { mLog.events.push_back({UIEvent::kRemoveAll}); }
+  void SetAllControlsDirty() override {
+    mLog.events.push_back({UIEvent::kDirty});
+    IGraphics::SetAllControlsDirty();
+  }
+  void RemoveAllControls() override {
+    mLog.events.push_back({UIEvent::kRemoveAll});
+    IGraphics::RemoveAllControls();
+  }
   void SetParameterValueFromDelegate(int paramIdx, double normalizedValue) override {
     mLog.events.push_back({UIEvent::kValue, paramIdx, normalizedValue});
+    IGraphics::SetParameterValueFromDelegate(paramIdx, normalizedValue);
   }
   void PromptForFile(std::string& fileName, const std::string& startFolder, iplug::EFileAction action,
                      std::string_view ext) override {
@@ -62,12 +76,17 @@ class RecordingGraphics : public iplug::igraphics::IGraphics {
   // Called by test layouts.
   void RecordLayout() { mLog.events.push_back({UIEvent::kLayout}); }
 
+  iplug::igraphics::RecordingBackend& Backend() const {
+    return static_cast<iplug::igraphics::RecordingBackend&>(GetBackend());
+  }
+
  private:
   UILog& mLog;
 };
 
-inline std::function<std::unique_ptr<iplug::igraphics::IGraphics>()> MakeRecordingGraphicsFunc(UILog& log) {
-  return [&log] { return std::make_unique<RecordingGraphics>(log); };
+inline std::function<std::unique_ptr<iplug::igraphics::IGraphics>()> MakeRecordingGraphicsFunc(
+    UILog& log, iplug::IEditorDelegate& delegate) {
+  return [&log, &delegate] { return std::make_unique<RecordingGraphics>(log, delegate); };
 }
 
 }  // namespace orveltest

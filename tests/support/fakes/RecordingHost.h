@@ -1,5 +1,6 @@
 #pragma once
-// A host connection that records every edit gesture and latency notice, in order.
+// A host connection that records every edit gesture, latency notice and context-menu
+// request, in order.
 #include <functional>
 #include <vector>
 
@@ -8,10 +9,11 @@
 namespace orveltest {
 
 struct HostEvent {
-  enum EKind { kBegin, kPerform, kEnd, kLatency };
+  enum EKind { kBegin, kPerform, kEnd, kLatency, kContextMenu };
   EKind kind;
   int value;                 // parameter index, or the latency in samples
   double normalized = -1.0;  // kPerform only
+  float x = 0.0f, y = 0.0f;  // kContextMenu only
   bool operator==(const HostEvent&) const = default;
 };
 
@@ -23,6 +25,9 @@ class RecordingHost : public iplug::IHostConnection {
   }
   void EndEdit(int paramIdx) override { Record({HostEvent::kEnd, paramIdx}); }
   void LatencyChanged(int samples) override { Record({HostEvent::kLatency, samples}); }
+  void PopupContextMenuForParam(int paramIdx, float x, float y) override {
+    Record({HostEvent::kContextMenu, paramIdx, -1.0, x, y});
+  }
 
   std::vector<HostEvent> events;
   // Runs after each event is recorded: lets a test act as a host that reacts.

@@ -5,6 +5,8 @@
 #include <iostream>
 #include <system_error>
 
+#include "IGraphics.h"
+
 namespace iplug {
 namespace {
 
@@ -112,6 +114,12 @@ void FileDialog::PromptForFile(std::string& fileName, const std::string& startFo
     }
     suggestion = std::move(finalName);  // "no": choose again, starting at that name
   }
+}
+
+void IGraphics::PromptForFile(std::string& fileName, const std::string& startFolder, EFileAction action,
+                              std::string_view ext) {
+  SpawnProgramRunner runner;
+  FileDialog(runner).PromptForFile(fileName, startFolder, action, ext);
 }
 
 }  // namespace igraphics

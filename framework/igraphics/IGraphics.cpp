@@ -1,0 +1,262 @@
+// Construction, the control list, resources and the drawing operations of the context.
+#include "IGraphics.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "EmbeddedFiles.h"
+#include "IClock.h"
+#include "IEditorDelegate.h"
+#include "IGraphicsEventScope.h"
+#include "PopupMenuSession.h"
+#include "TextEntry.h"
+
+namespace iplug::igraphics {
+namespace {
+
+IColor Blended(const IColor& color, const IBlend* pBlend) {
+  return pBlend ? color.WithOpacity(pBlend->mWeight) : color;
+}
+
+}  // namespace
+
+IGraphics::IGraphics(IEditorDelegate& delegate, int width, int height, int fps, float scale,
+                     std::unique_ptr<IDrawBackend> backend)
+    : mDelegate(delegate),
+      mWidth(width),
+      mHeight(height),
+      mFPS(fps),
+      mScale(scale),
+      mBackend(std::move(backend)),
+      mClock(&MonotonicClock()) {}
+
+IGraphics::~IGraphics() {
+  // An editor closed during a press: the host still hears the end of its gesture.
+  if (mGestureParam != kNoParameter) mDelegate.EndInformHostOfParamChangeFromUI(mGestureParam);
+}
+
+IControl* IGraphics::AttachControl(IControl* pControl, int ctrlTag, const char* group) {
+  if (!pControl) return nullptr;
+  std::unique_ptr<IControl> control(pControl);
+  control->mGraphics = this;
+  control->mTag = ctrlTag;
+  control->mGroup = group ? group : "";
+  mControls.push_back(std::move(control));
+  return pControl;
+}
+
+IControl* IGraphics::GetControlWithTag(int ctrlTag) const {
+  if (ctrlTag == kNoTag) return nullptr;
+  for (const std::unique_ptr<IControl>& control : mControls)
+    if (control->GetTag() == ctrlTag) return control.get();
+  return nullptr;
+}
+
+IControl* IGraphics::GetControl(int idx) const {
+  return idx >= 0 && idx < NControls() ? mControls[static_cast<std::size_t>(idx)].get() : nullptr;
+}
+
+void IGraphics::SetAllControlsDirty() {
+  for (const std::unique_ptr<IControl>& control : mControls) control->SetDirty(false);
+}
+
+void IGraphics::SetParameterValueFromDelegate(int paramIdx, double normalizedValue) {
+  for (const std::unique_ptr<IControl>& control : mControls) {
+    if (control->GetParamIdx() != paramIdx) continue;
+    control->SetValue(normalizedValue);
+    control->SetDirty(false);
+  }
+}
+
+void IGraphics::EnableTooltips(bool enable) {
+  mEnableTooltips = enable;
+  if (enable) mEnableMouseOver = true;
+  if (!enable) HideTooltip();
+}
+
+void IGraphics::EnableMouseOver(bool enable) {
+  mEnableMouseOver = enable;
+  if (!enable) {
+    ClearHover();
+    HideTooltip();
+  }
+}
+
+bool IGraphics::LoadFont(const char* fontID, const char* fileName) {
+  if (!fontID || !fileName) return false;
+  const IText style(1.0f, IColor(), fontID);  // the id as a style holds it: at most 63 characters
+  if (mFonts.contains(std::string_view(style.mFont))) return true;
+  const std::span<const unsigned char> data = FindEmbeddedFile(fileName);
+  if (data.empty() || !mBackend->LoadFont(style.mFont, data)) return false;
+  mFonts.emplace(style.mFont);
+  return true;
+}
+
+ISVG IGraphics::LoadSVG(const char* name, const void* data, int dataSize, const char* units, float dpi) {
+  const std::string_view key = name ? name : "";
+  if (const auto found = mSVGs.find(key); found != mSVGs.end()) return ISVG(found->second);
+  if (!data || dataSize <= 0) return ISVG();
+  const std::string_view text(static_cast<const char*>(data), static_cast<std::size_t>(dataSize));
+  std::shared_ptr<const SVGDocument> document = SVGDocument::Parse(text, units ? units : "", dpi);
+  if (!document) return ISVG();
+  mSVGs.emplace(key, document);
+  return ISVG(std::move(document));
+}
+
+void IGraphics::FillRect(const IColor& color, const IRECT& bounds, const IBlend* pBlend) {
+  mBackend->FillRect(Blended(color, pBlend), bounds);
+}
+
+void IGraphics::DrawRect(const IColor& color, const IRECT& bounds, const IBlend* pBlend, float thickness) {
+  mBackend->DrawRect(Blended(color, pBlend), bounds, thickness);
+}
+
+void IGraphics::FillRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius, const IBlend* pBlend) {
+  mBackend->FillRoundRect(Blended(color, pBlend), bounds, cornerRadius);
+}
+
+void IGraphics::DrawRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius, const IBlend* pBlend,
+                              float thickness) {
+  mBackend->DrawRoundRect(Blended(color, pBlend), bounds, cornerRadius, thickness);
+}
+
+void IGraphics::FillCircle(const IColor& color, float cx, float cy, float r, const IBlend* pBlend) {
+  mBackend->FillCircle(Blended(color, pBlend), cx, cy, r);
+}
+
+void IGraphics::DrawCircle(const IColor& color, float cx, float cy, float r, const IBlend* pBlend, float thickness) {
+  mBackend->DrawCircle(Blended(color, pBlend), cx, cy, r, thickness);
+}
+
+void IGraphics::DrawArc(const IColor& color, float cx, float cy, float r, float startAngle, float endAngle,
+                        const IBlend* pBlend, float thickness) {
+  mBackend->DrawArc(Blended(color, pBlend), cx, cy, r, startAngle, endAngle, thickness);
+}
+
+void IGraphics::FillTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3, float y3,
+                             const IBlend* pBlend) {
+  mBackend->FillTriangle(Blended(color, pBlend), x1, y1, x2, y2, x3, y3);
+}
+
+void IGraphics::DrawLine(const IColor& color, float x1, float y1, float x2, float y2, const IBlend* pBlend,
+                         float thickness) {
+  mBackend->DrawLine(Blended(color, pBlend), x1, y1, x2, y2, thickness);
+}
+
+void IGraphics::DrawHorizontalLine(const IColor& color, float y, float xLo, float xHi, const IBlend* pBlend,
+                                   float thickness) {
+  DrawLine(color, xLo, y, xHi, y, pBlend, thickness);
+}
+
+void IGraphics::DrawVerticalLine(const IColor& color, float x, float yLo, float yHi, const IBlend* pBlend,
+                                 float thickness) {
+  DrawLine(color, x, yLo, x, yHi, pBlend, thickness);
+}
+
+void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* pBlend) {
+  if (!str || !*str) return;
+  if (!pBlend) {
+    mBackend->DrawText(text, str, bounds);
+    return;
+  }
+  IText blended = text;
+  blended.mFGColor = Blended(text.mFGColor, pBlend);
+  mBackend->DrawText(blended, str, bounds);
+}
+
+float IGraphics::MeasureText(const IText& text, const char* str, IRECT& bounds) const {
+  const float width = str && *str ? mBackend->MeasureText(text, str) : 0.0f;
+  const float height = text.mSize;
+  float left = bounds.L, top = bounds.T;
+  switch (text.mAlign) {
+    case EAlign::Near:
+      break;
+    case EAlign::Center:
+      left = bounds.MW() - 0.5f * width;
+      break;
+    case EAlign::Far:
+      left = bounds.R - width;
+      break;
+  }
+  switch (text.mVAlign) {
+    case EVAlign::Top:
+      break;
+    case EVAlign::Middle:
+      top = bounds.MH() - 0.5f * height;
+      break;
+    case EVAlign::Bottom:
+      top = bounds.B - height;
+      break;
+  }
+  bounds = IRECT(left, top, left + width, top + height);
+  return width;
+}
+
+void IGraphics::DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* pBlend, const IColor* strokeColor,
+                        const IColor* fillColor) {
+  const SVGDocument* document = svg.GetDocument();
+  if (!document) return;
+  const float scale = std::min(bounds.W() / document->mWidth, bounds.H() / document->mHeight);
+  if (!(scale > 0.0f)) return;
+  const IColor stroke = strokeColor ? Blended(*strokeColor, pBlend) : IColor();
+  const IColor fill = fillColor ? Blended(*fillColor, pBlend) : IColor();
+  mBackend->DrawSVG(*document, bounds.L, bounds.T, scale, strokeColor ? &stroke : nullptr, fillColor ? &fill : nullptr,
+                    pBlend ? std::clamp(pBlend->mWeight, 0.0f, 1.0f) : 1.0f);
+}
+
+void IGraphics::PathClear() { mBackend->PathClear(); }
+void IGraphics::PathMoveTo(float x, float y) { mBackend->PathMoveTo(x, y); }
+void IGraphics::PathLineTo(float x, float y) { mBackend->PathLineTo(x, y); }
+void IGraphics::PathClose() { mBackend->PathClose(); }
+void IGraphics::PathRoundRect(const IRECT& bounds, float cornerRadius) {
+  mBackend->PathRoundRect(bounds, cornerRadius);
+}
+
+void IGraphics::PathFill(const IPattern& pattern, const IFillOptions& options, const IBlend* pBlend) {
+  mBackend->PathFill(pBlend ? pattern.WithOpacity(pBlend->mWeight) : pattern, options.mFillRule);
+  if (!options.mPreserve) mBackend->PathClear();
+}
+
+void IGraphics::PathStroke(const IPattern& pattern, float thickness, const IStrokeOptions& options,
+                           const IBlend* pBlend) {
+  mBackend->PathStroke(pBlend ? pattern.WithOpacity(pBlend->mWeight) : pattern, thickness, options);
+  if (!options.mPreserve) mBackend->PathClear();
+}
+
+void IGraphics::PathClipRegion(const IRECT& bounds) {
+  mBackend->SetClip(bounds);
+  mClipped = !bounds.Empty();
+}
+
+void IGraphics::HideMouseCursor(bool hide) {
+  if (hide == mCursorHidden) return;
+  mCursorHidden = hide;
+  SetPlatformCursorHidden(hide);
+}
+
+bool IGraphics::IsDirty() const {
+  return mOverlayDirty || std::any_of(mControls.begin(), mControls.end(),
+                                      [](const std::unique_ptr<IControl>& c) { return c->IsDirty(); });
+}
+
+void IGraphics::Draw() {
+  const EventScope scope(*this);
+  mBackend->BeginFrame(static_cast<float>(mWidth), static_cast<float>(mHeight), mScale);
+  // By index: a control's drawing may not change the list, but a relayout may end it early.
+  for (std::size_t i = 0; i < mControls.size(); ++i) {
+    IControl& control = *mControls[i];
+    if (!control.IsHidden()) {
+      if (mClipped) PathClipRegion();
+      control.Draw(*this);
+    }
+    control.ClearDirty();
+  }
+  if (mClipped) PathClipRegion();
+  if (mTextEntry) mBackend->DrawTextEntry(mTextEntry->GetView());
+  if (mPopupMenu) mBackend->DrawPopupMenu(mPopupMenu->GetView());
+  DrawTooltip();
+  mBackend->EndFrame();
+  mOverlayDirty = false;
+}
+
+}  // namespace iplug::igraphics

@@ -1,0 +1,261 @@
+#pragma once
+// The editor's user-interface context. It owns the controls (drawn in the order they were
+// attached), routes the window's mouse and key events to them, holds the framework's
+// overlays (value prompt, popup menu, tooltip), and forwards every drawing, path, clipping
+// and text operation to its drawing back end. Nothing is clipped to a control's rectangle.
+//
+// Input rules: a press goes to the topmost control (attached last) that is visible, enabled,
+// accepts the mouse and is hit; it keeps the mouse (drags, release) until the button is
+// released. A press on a control bound to a parameter opens a gesture towards the host that
+// the release closes; every edit outside a press has a gesture of its own. A right-button
+// press on such a control goes to the host's context menu only. A second press on the same
+// control, with the same button, within kDoubleClickNs and kDoubleClickDistance, is a double-
+// click. While the value prompt or a popup menu is open it takes every press; a press that
+// closes it reaches no control and never starts a double-click.
+//
+// The editor delegate owns the context. A platform window derives from it (cursor) and
+// calls the input functions, OnFrameTick and Draw. User-interface thread only; editor
+// units, times from the clock in nanoseconds.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FileDialog.h"
+#include "IColor.h"
+#include "IControl.h"
+#include "IDrawBackend.h"
+#include "IMouseMod.h"
+#include "IPattern.h"
+#include "IPopupMenu.h"
+#include "IRECT.h"
+#include "ISVG.h"
+#include "IText.h"
+
+namespace iplug {
+class IClock;
+class IEditorDelegate;
+}  // namespace iplug
+
+namespace iplug::igraphics {
+
+class PopupMenuSession;
+class TextEntry;
+
+class IGraphics {
+ public:
+  static constexpr std::int64_t kDoubleClickNs = 400'000'000;
+  static constexpr float kDoubleClickDistance = 5.0f;
+  static constexpr std::int64_t kTooltipDelayNs = 500'000'000;
+
+  // width x height editor units, drawn at scale pixels per unit, fps frames per second.
+  IGraphics(IEditorDelegate& delegate, int width, int height, int fps, float scale,
+            std::unique_ptr<IDrawBackend> backend);
+  virtual ~IGraphics();
+  IGraphics(const IGraphics&) = delete;
+  IGraphics& operator=(const IGraphics&) = delete;
+
+  IEditorDelegate& GetDelegate() const { return mDelegate; }
+  int Width() const { return mWidth; }
+  int Height() const { return mHeight; }
+  int FPS() const { return mFPS; }
+  float GetDrawScale() const { return mScale; }
+  IDrawBackend& GetBackend() const { return *mBackend; }
+  // The clock for double-clicks and tooltips (the system's by default); it must outlive
+  // the context.
+  void SetClock(const IClock& clock) { mClock = &clock; }
+
+  // --- Controls ---
+  // Appends the control (drawn after all others so far) and takes ownership. Returns it.
+  IControl* AttachControl(IControl* pControl, int ctrlTag = kNoTag, const char* group = "");
+  // The first control attached under the tag; null for none or kNoTag.
+  IControl* GetControlWithTag(int ctrlTag) const;
+  int NControls() const { return static_cast<int>(mControls.size()); }
+  IControl* GetControl(int idx) const;
+  // Every control is redrawn at the next frame.
+  virtual void SetAllControlsDirty();
+  // Deletes every control and forgets every reference to one: the press in progress ends
+  // (its gesture closes), the prompt closes without a result, an open popup menu is
+  // dismissed, hover and tooltip end. Safe inside an event: the controls are deleted when
+  // the event's handling returns.
+  virtual void RemoveAllControls();
+  // The controls bound to the parameter show the value (normalised 0..1); no action runs
+  // and nothing is sent back to the plug-in.
+  virtual void SetParameterValueFromDelegate(int paramIdx, double normalizedValue);
+
+  // Tooltips are shown for controls that accept the mouse after the pointer rests
+  // kTooltipDelayNs over them; enabling them also enables mouse-over tracking.
+  void EnableTooltips(bool enable);
+  bool TooltipsEnabled() const { return mEnableTooltips; }
+  // Controls under the pointer get OnMouseOver, and OnMouseOut when it leaves them.
+  void EnableMouseOver(bool enable);
+  bool MouseOverEnabled() const { return mEnableMouseOver; }
+
+  // --- Resources ---
+  // Registers the embedded font file under the id for text styles. Loading an id again
+  // changes nothing and succeeds. False when the file is not embedded or is no font.
+  bool LoadFont(const char* fontID, const char* fileName);
+  // Parses SVG text held in memory (dataSize bytes) and keeps it under the name: a later
+  // load under that name returns the same image. An empty handle when it cannot be parsed
+  // (nothing is kept, so a later load tries again).
+  ISVG LoadSVG(const char* name, const void* data, int dataSize, const char* units = "px", float dpi = 72.0f);
+
+  // --- Drawing. Colours are drawn at the blend's weight (full without a blend). ---
+  void FillRect(const IColor& color, const IRECT& bounds, const IBlend* pBlend = nullptr);
+  void DrawRect(const IColor& color, const IRECT& bounds, const IBlend* pBlend = nullptr, float thickness = 1.0f);
+  void FillRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius = 5.0f,
+                     const IBlend* pBlend = nullptr);
+  void DrawRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius = 5.0f,
+                     const IBlend* pBlend = nullptr, float thickness = 1.0f);
+  void FillCircle(const IColor& color, float cx, float cy, float r, const IBlend* pBlend = nullptr);
+  void DrawCircle(const IColor& color, float cx, float cy, float r, const IBlend* pBlend = nullptr,
+                  float thickness = 1.0f);
+  // Angles in degrees, clockwise from 12 o'clock.
+  void DrawArc(const IColor& color, float cx, float cy, float r, float startAngle, float endAngle,
+               const IBlend* pBlend = nullptr, float thickness = 1.0f);
+  void FillTriangle(const IColor& color, float x1, float y1, float x2, float y2, float x3, float y3,
+                    const IBlend* pBlend = nullptr);
+  void DrawLine(const IColor& color, float x1, float y1, float x2, float y2, const IBlend* pBlend = nullptr,
+                float thickness = 1.0f);
+  void DrawHorizontalLine(const IColor& color, float y, float xLo, float xHi, const IBlend* pBlend = nullptr,
+                          float thickness = 1.0f);
+  void DrawVerticalLine(const IColor& color, float x, float yLo, float yHi, const IBlend* pBlend = nullptr,
+                        float thickness = 1.0f);
+  // Draws nothing for a null or empty string; aligns within bounds by the style.
+  void DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* pBlend = nullptr);
+  // The width of str in the style (0 for null or empty); bounds becomes the text's box (its
+  // width by the size's height) aligned in bounds by the style.
+  float MeasureText(const IText& text, const char* str, IRECT& bounds) const;
+  // The image scaled uniformly to fit bounds, anchored at their top-left corner. A colour
+  // given replaces every stroke or fill colour of the image.
+  void DrawSVG(const ISVG& svg, const IRECT& bounds, const IBlend* pBlend = nullptr,
+               const IColor* strokeColor = nullptr, const IColor* fillColor = nullptr);
+
+  // Paths: build with the Path... calls, then fill or stroke; both clear the path unless
+  // the options preserve it.
+  void PathClear();
+  void PathMoveTo(float x, float y);
+  void PathLineTo(float x, float y);
+  void PathClose();
+  void PathRoundRect(const IRECT& bounds, float cornerRadius = 0.0f);
+  void PathFill(const IPattern& pattern, const IFillOptions& options = IFillOptions(), const IBlend* pBlend = nullptr);
+  void PathStroke(const IPattern& pattern, float thickness, const IStrokeOptions& options = IStrokeOptions(),
+                  const IBlend* pBlend = nullptr);
+  // Restricts drawing to bounds; an empty rectangle restores the whole window. Every
+  // control starts drawing unclipped.
+  void PathClipRegion(const IRECT& bounds = IRECT());
+
+  // --- Overlays ---
+  // Opens the value prompt for the control over bounds, styled by text, holding str. Enter
+  // or a press outside it commits (the control's OnTextEntryCompletion), Escape cancels.
+  void CreateTextEntry(IControl& control, const IText& text, const IRECT& bounds, const char* str, int valIdx = 0);
+  // Opens the menu below bounds for the control. The choice (or the dismissal) is reported
+  // to the menu's completion function, see IPopupMenu, and to the control's
+  // OnPopupMenuSelection. The menu must outlive the opening and not change meanwhile.
+  void CreatePopupMenu(IControl& control, IPopupMenu& menu, const IRECT& bounds, int valIdx = 0);
+  // The modal file prompt (FileDialog, run with the system's programs): fileName receives
+  // the chosen full path, or empty when the user cancels. Returns when the dialog closed.
+  virtual void PromptForFile(std::string& fileName, const std::string& startFolder, EFileAction action,
+                             std::string_view ext);
+  bool IsTextEntryOpen() const { return mTextEntry != nullptr; }
+  bool IsPopupMenuOpen() const { return mPopupMenu != nullptr; }
+  bool IsTooltipShown() const { return mTooltipShown; }
+
+  // Hides the mouse cursor during a drag (the platform window's cursor, see below).
+  void HideMouseCursor(bool hide);
+  bool IsMouseCursorHidden() const { return mCursorHidden; }
+
+  // --- Input from the window ---
+  void OnMouseDown(float x, float y, const IMouseMod& mod);
+  void OnMouseUp(float x, float y, const IMouseMod& mod);
+  // A drag while a control holds the mouse, else hover.
+  void OnMouseMove(float x, float y, const IMouseMod& mod);
+  // d: wheel notches, positive away from the user. To the control under the pointer;
+  // nothing while a button is held or an overlay is open.
+  void OnMouseWheel(float x, float y, const IMouseMod& mod, float d);
+  // The pointer left the window.
+  void OnMouseOut();
+  // True when the framework used the key (prompt, menu); the window passes others on.
+  bool OnKeyDown(float x, float y, const IKeyPress& key);
+
+  // --- Frames ---
+  // At every frame, before IsDirty: shows the tooltip once the pointer has rested.
+  void OnFrameTick();
+  // Whether the next frame must be drawn: a control or an overlay changed.
+  bool IsDirty() const;
+  // Draws one frame: every visible control in attach order, then the overlays.
+  void Draw();
+
+ protected:
+  // The platform window hides or shows its cursor; nothing without a window.
+  virtual void SetPlatformCursorHidden(bool /*hide*/) {}
+
+ private:
+  friend class IControl;
+  class EventScope;
+
+  // IControl::SetDirty with action: the value to the plug-in and to the other controls of
+  // its parameter, then the control's action function.
+  void ControlEdited(IControl& control);
+  IControl* HitTest(float x, float y) const;
+  void BeginPress(IControl& control);
+  void EndPress();
+  void ClearHover();
+  void HideTooltip();
+  void CommitTextEntry();
+  void CloseTextEntry();
+  // Closes the menu and reports the outcome: the chosen item's menu, or null.
+  void FinishPopupMenu(IPopupMenu* chosenIn);
+  void DrawTooltip();
+
+  IEditorDelegate& mDelegate;
+  int mWidth, mHeight, mFPS;
+  float mScale;
+  std::unique_ptr<IDrawBackend> mBackend;
+  const IClock* mClock;
+
+  std::vector<std::unique_ptr<IControl>> mControls;
+  std::vector<std::unique_ptr<IControl>> mRemoved;  // deleted when the event in progress ends
+  int mEventDepth = 0;
+  std::uint64_t mGeneration = 0;  // counts RemoveAllControls
+
+  std::set<std::string, std::less<>> mFonts;
+  std::map<std::string, std::shared_ptr<const SVGDocument>, std::less<>> mSVGs;
+  bool mEnableTooltips = false;
+  bool mEnableMouseOver = false;
+  bool mCursorHidden = false;
+  bool mClipped = false;
+  bool mOverlayDirty = true;
+
+  // The press in progress.
+  IControl* mCapture = nullptr;
+  int mGestureParam = kNoParameter;
+  float mLastX = 0.0f, mLastY = 0.0f;
+  // The press that may start a double-click.
+  struct Press {
+    IControl* control = nullptr;
+    std::int64_t timeNs = 0;
+    float x = 0.0f, y = 0.0f;
+    bool right = false;
+  } mLastPress;
+
+  IControl* mMouseOver = nullptr;
+  IControl* mTooltipControl = nullptr;
+  std::int64_t mTooltipRestStartNs = 0;
+  bool mTooltipShown = false;
+  float mTooltipX = 0.0f, mTooltipY = 0.0f;
+  std::string mTooltipDrawn;  // the text the last frame showed
+  std::vector<std::string> mTooltipLines;
+
+  std::unique_ptr<TextEntry> mTextEntry;
+  IControl* mTextEntryControl = nullptr;
+  int mTextEntryValIdx = 0;
+  std::unique_ptr<PopupMenuSession> mPopupMenu;
+  IControl* mPopupMenuControl = nullptr;
+  int mPopupMenuValIdx = 0;
+};
+
+}  // namespace iplug::igraphics
