@@ -18,6 +18,10 @@ void OrvelNormalizer::PostFactoryPreset(const PendingPreset& preset) {
   mPendingAction = kPendingFactoryPreset;
 }
 
+void OrvelNormalizer::PostUserPresetAction(EPendingAction action) {
+  if (action == kPendingSavePreset || action == kPendingLoadPreset) mPendingAction = action;
+}
+
 void OrvelNormalizer::OnIdle() {
   if (!GetUI()) {
     mLastMeterTick = 0;  // actions and a relayout wait for the next call with an editor

@@ -15,6 +15,7 @@
 
 #include "EngineSettings.h"
 #include "IPluginBase.h"
+#include "IPopupMenu.h"
 #include "LoudnessEngine.h"
 #include "MeterHistory.h"
 #include "UIText.h"
@@ -76,8 +77,17 @@ class OrvelNormalizer : public iplug::IPluginBase {
   // the maximum) and sent as one complete edit gesture. Unknown indices do nothing.
   void SetParamPlain(int paramIdx, double value);
 
-  // The editor's factory-preset choice; applied at the next idle call with an editor open.
+  // The PRESET menu: rebuilt in the current language at every opening and opened below the
+  // control; the choice is left for the next idle call (orvelui::PresetMenuChosenFunc).
+  void ShowPresetMenu(iplug::igraphics::IControl& control);
+  const iplug::igraphics::IPopupMenu& GetPresetMenu() const { return mPresetMenu; }
+  iplug::igraphics::IPopupMenu& GetPresetMenu() { return mPresetMenu; }
+
+  // The editor's choices, carried out at the next idle call with an editor open; a later
+  // choice replaces an earlier one. A factory preset's values:
   void PostFactoryPreset(const PendingPreset& preset);
+  // The save or load entry (kPendingSavePreset, kPendingLoadPreset); others are ignored.
+  void PostUserPresetAction(EPendingAction action);
 
   // User preset files, run by the idle handler with an editor open: the save or open prompt
   // starts in DefaultUserPresetFolder (saving creates it), then the file is written, or read
@@ -108,6 +118,7 @@ class OrvelNormalizer : public iplug::IPluginBase {
   void ApplyFactoryPreset();
   void AdvanceMeterHistory();
 
+  iplug::igraphics::IPopupMenu mPresetMenu;  // first: outlives the editor's last reference
   std::int64_t mLastMeterTick = 0;  // ns on the clock; 0: the next idle call resynchronises
   std::int32_t mPendingAction = kPendingNone;
   PendingPreset mPendingPreset;

@@ -107,7 +107,8 @@ void FileDialog::PromptForFile(std::string& fileName, const std::string& startFo
     }
     std::string finalName = WithDefaultExtension(chosen, ext);
     std::error_code error;
-    const bool occupied = std::filesystem::symlink_status(finalName, error).type() != std::filesystem::file_type::not_found;
+    const std::filesystem::file_type type = std::filesystem::symlink_status(finalName, error).type();
+    const bool occupied = type != std::filesystem::file_type::not_found;  // unknown counts as occupied
     if (!occupied || ConfirmReplace(finalName)) {
       fileName = std::move(finalName);
       return;
