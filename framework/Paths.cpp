@@ -24,4 +24,6 @@ std::filesystem::path INIPath(std::string_view appName) {
   return base / appName;
 }
 
+std::filesystem::path UserHomePath() { return AbsoluteFromEnvironment("HOME"); }
+
 }  // namespace iplug

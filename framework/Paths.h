@@ -10,4 +10,7 @@ namespace iplug {
 // ignored. Empty when neither gives an absolute folder.
 std::filesystem::path INIPath(std::string_view appName);
 
+// The user's profile folder, $HOME. Empty when HOME is not an absolute path.
+std::filesystem::path UserHomePath();
+
 }  // namespace iplug

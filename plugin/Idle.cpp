@@ -18,6 +18,10 @@ void OrvelNormalizer::PostFactoryPreset(const PendingPreset& preset) {
   mPendingAction = kPendingFactoryPreset;
 }
 
+void OrvelNormalizer::PostUserPresetAction(EPendingAction action) {
+  if (action == kPendingSavePreset || action == kPendingLoadPreset) mPendingAction = action;
+}
+
 void OrvelNormalizer::OnIdle() {
   if (!GetUI()) {
     mLastMeterTick = 0;  // actions and a relayout wait for the next call with an editor
@@ -29,7 +33,12 @@ void OrvelNormalizer::OnIdle() {
     if (mPendingAction != kPendingNone) {
       const std::int32_t action = mPendingAction;
       mPendingAction = kPendingNone;
-      if (action == kPendingFactoryPreset) ApplyFactoryPreset();
+      switch (action) {
+        case kPendingFactoryPreset: ApplyFactoryPreset(); break;
+        case kPendingSavePreset: SaveUserPreset(); break;
+        case kPendingLoadPreset: LoadUserPreset(); break;
+        default: break;
+      }
     }
     // The action may have closed the editor (a dialog, or a host reacting to the edits).
     if (!GetUI()) {

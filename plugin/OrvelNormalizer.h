@@ -1,6 +1,7 @@
 #pragma once
 // The plug-in class that both deliverables run: configuration, the 14 parameters, the audio
-// path into the engine, the parameter links, the idle handler and the language switch.
+// path into the engine, the parameter links, the idle handler, the preset actions and the
+// language switch.
 //
 // Threads: ProcessBlock and FillEngineSettings run on the audio thread; OnReset on the
 // thread that configures processing while no block runs; everything else on the
@@ -8,10 +9,13 @@
 // times on the idle clock are nanoseconds.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "EngineSettings.h"
 #include "IPluginBase.h"
+#include "IPopupMenu.h"
 #include "LoudnessEngine.h"
 #include "MeterHistory.h"
 #include "UIText.h"
@@ -73,8 +77,29 @@ class OrvelNormalizer : public iplug::IPluginBase {
   // the maximum) and sent as one complete edit gesture. Unknown indices do nothing.
   void SetParamPlain(int paramIdx, double value);
 
-  // The editor's factory-preset choice; applied at the next idle call with an editor open.
+  // The PRESET menu: rebuilt in the current language at every opening and opened below the
+  // control; the choice is left for the next idle call (orvelui::PresetMenuChosenFunc).
+  void ShowPresetMenu(iplug::igraphics::IControl& control);
+  const iplug::igraphics::IPopupMenu& GetPresetMenu() const { return mPresetMenu; }
+  iplug::igraphics::IPopupMenu& GetPresetMenu() { return mPresetMenu; }
+
+  // The editor's choices, carried out at the next idle call with an editor open; a later
+  // choice replaces an earlier one. A factory preset's values:
   void PostFactoryPreset(const PendingPreset& preset);
+  // The save or load entry (kPendingSavePreset, kPendingLoadPreset); others are ignored.
+  void PostUserPresetAction(EPendingAction action);
+
+  // User preset files, run by the idle handler with an editor open: the save or open prompt
+  // starts in DefaultUserPresetFolder (saving creates it), then the file is written, or read
+  // with its values applied without links and the controls updated. Failures are silent.
+  void SaveUserPreset();
+  void LoadUserPreset();
+  // Writes every parameter's current value to path, with ".orvelpreset" appended unless the
+  // file name holds it already. The old file is replaced in one step or left untouched;
+  // false when nothing was written.
+  bool WriteUserPresetFile(const std::string& path);
+  // SetParamPlain for the parameter whose preset id is id; unknown ids change nothing.
+  void ApplyPresetValue(std::string_view id, double value);
 
   // The language switch: sets the process-wide language, stores it in the settings file and
   // has this instance's editor laid out again at its next idle call.
@@ -93,6 +118,7 @@ class OrvelNormalizer : public iplug::IPluginBase {
   void ApplyFactoryPreset();
   void AdvanceMeterHistory();
 
+  iplug::igraphics::IPopupMenu mPresetMenu;  // first: outlives the editor's last reference
   std::int64_t mLastMeterTick = 0;  // ns on the clock; 0: the next idle call resynchronises
   std::int32_t mPendingAction = kPendingNone;
   PendingPreset mPendingPreset;

@@ -21,8 +21,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "FileDialog.h"
 #include "IColor.h"
 #include "IControl.h"
 #include "IDrawBackend.h"
@@ -154,6 +156,10 @@ class IGraphics {
   // to the menu's completion function, see IPopupMenu, and to the control's
   // OnPopupMenuSelection. The menu must outlive the opening and not change meanwhile.
   void CreatePopupMenu(IControl& control, IPopupMenu& menu, const IRECT& bounds, int valIdx = 0);
+  // The modal file prompt (FileDialog, run with the system's programs): fileName receives
+  // the chosen full path, or empty when the user cancels. Returns when the dialog closed.
+  virtual void PromptForFile(std::string& fileName, const std::string& startFolder, EFileAction action,
+                             std::string_view ext);
   bool IsTextEntryOpen() const { return mTextEntry != nullptr; }
   bool IsPopupMenuOpen() const { return mPopupMenu != nullptr; }
   bool IsTooltipShown() const { return mTooltipShown; }

@@ -1,9 +1,12 @@
 #pragma once
 // A user-interface context on the recording back end that also logs what the delegate asks
-// of it into a log that outlives it, and a graphics-creation function that makes one.
+// of it into a log that outlives it, and a graphics-creation function that makes one. Its
+// file prompt gives the answers the test queued.
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "IEditorDelegate.h"
@@ -19,8 +22,17 @@ struct UIEvent {
   double normalized = -1.0;  // kValue only
 };
 
+struct PromptCall {
+  std::string fileName;  // as passed in
+  std::string startFolder;
+  iplug::EFileAction action;
+  std::string ext;
+};
+
 struct UILog {
   std::vector<UIEvent> events;
+  std::vector<PromptCall> prompts;
+  std::deque<std::string> promptAnswers;  // one per prompt; none left: cancelled
   int Count(UIEvent::EKind kind) const {
     return static_cast<int>(
         std::count_if(events.begin(), events.end(), [kind](const UIEvent& e) { return e.kind == kind; }));
@@ -52,6 +64,14 @@ class RecordingGraphics : public iplug::igraphics::IGraphics {
   void SetParameterValueFromDelegate(int paramIdx, double normalizedValue) override {
     mLog.events.push_back({UIEvent::kValue, paramIdx, normalizedValue});
     IGraphics::SetParameterValueFromDelegate(paramIdx, normalizedValue);
+  }
+  void PromptForFile(std::string& fileName, const std::string& startFolder, iplug::EFileAction action,
+                     std::string_view ext) override {
+    mLog.prompts.push_back({fileName, startFolder, action, std::string(ext)});
+    fileName.clear();
+    if (mLog.promptAnswers.empty()) return;
+    fileName = mLog.promptAnswers.front();
+    mLog.promptAnswers.pop_front();
   }
   // Called by test layouts.
   void RecordLayout() { mLog.events.push_back({UIEvent::kLayout}); }
