@@ -1,5 +1,7 @@
 #include "FftRadix2.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -22,6 +24,10 @@ void BitReversePermute(float* data, int n) noexcept {
   }
 }
 
+// One complex value (two floats) in the low half of a register, and back.
+__m128 LoadPair(const float* p) noexcept { return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p)); }
+void StorePair(float* p, __m128 v) noexcept { _mm_storel_pi(reinterpret_cast<__m64*>(p), v); }
+
 }  // namespace
 
 void FftRadix2(float* data, int n) noexcept {
@@ -36,19 +42,18 @@ void FftRadix2(float* data, int n) noexcept {
     double cr = 1.0;
     double ci = 0.0;
     for (int k = 0; k < half; ++k) {
+      // One butterfly as a pair of doubles (re, im): t = v.re * (cr, ci) + v.im * (-ci, cr),
+      // the same products and sums as the scalar form.
+      const __m128d w = _mm_set_pd(ci, cr);
+      const __m128d wTurned = _mm_set_pd(cr, -ci);
       for (int s = 0; s + len <= n; s += len) {
         float* const a = data + 2 * (s + k);
         float* const b = a + 2 * half;
-        const double ur = a[0];
-        const double ui = a[1];
-        const double vr = b[0];
-        const double vi = b[1];
-        const double tr = vr * cr - vi * ci;
-        const double ti = vr * ci + vi * cr;
-        a[0] = static_cast<float>(ur + tr);
-        a[1] = static_cast<float>(ui + ti);
-        b[0] = static_cast<float>(ur - tr);
-        b[1] = static_cast<float>(ui - ti);
+        const __m128d u = _mm_cvtps_pd(LoadPair(a));
+        const __m128d v = _mm_cvtps_pd(LoadPair(b));
+        const __m128d t = _mm_add_pd(_mm_mul_pd(_mm_unpacklo_pd(v, v), w), _mm_mul_pd(_mm_unpackhi_pd(v, v), wTurned));
+        StorePair(a, _mm_cvtpd_ps(_mm_add_pd(u, t)));
+        StorePair(b, _mm_cvtpd_ps(_mm_sub_pd(u, t)));
       }
       const double nr = cr * wr - ci * wi;
       ci = cr * wi + ci * wr;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -75,6 +76,54 @@ TEST(FftRadix2, MatchesADirectDft) {
     if (n == 1) {
       EXPECT_EQ(data, input);
     }
+  }
+}
+
+// The transform written plainly, as specified: bit reversal, then per stage and
+// block the twiddle from (1, 0) advanced by complex multiplication, each value
+// rounded to float per butterfly.
+void PlainFft(float* data, int n) {
+  for (int i = 1, j = 0; i < n; ++i) {
+    int b = n / 2;
+    for (; (j & b) != 0; b /= 2) j &= ~b;
+    j |= b;
+    if (i < j) {
+      std::swap(data[2 * i], data[2 * j]);
+      std::swap(data[2 * i + 1], data[2 * j + 1]);
+    }
+  }
+  for (int len = 2; len <= n; len *= 2) {
+    const double theta = -2.0 * std::numbers::pi / len;
+    const double wr = std::cos(theta), wi = std::sin(theta);
+    for (int s = 0; s < n; s += len) {
+      double cr = 1.0, ci = 0.0;
+      for (int k = 0; k < len / 2; ++k) {
+        float* a = data + 2 * (s + k);
+        float* b = data + 2 * (s + k + len / 2);
+        const double ur = a[0], ui = a[1], vr = b[0], vi = b[1];
+        const double tr = vr * cr - vi * ci, ti = vr * ci + vi * cr;
+        a[0] = static_cast<float>(ur + tr);
+        a[1] = static_cast<float>(ui + ti);
+        b[0] = static_cast<float>(ur - tr);
+        b[1] = static_cast<float>(ui - ti);
+        const double nr = cr * wr - ci * wi;
+        ci = cr * wi + ci * wr;
+        cr = nr;
+      }
+    }
+  }
+}
+
+TEST(FftRadix2, EqualsThePlainAlgorithmBitForBit) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+  for (int n : {2, 16, 2048}) {
+    std::vector<float> data(static_cast<std::size_t>(2 * n));
+    for (float& v : data) v = dist(rng);
+    std::vector<float> expected = data;
+    PlainFft(expected.data(), n);
+    FftRadix2(data.data(), n);
+    EXPECT_EQ(data, expected) << n;
   }
 }
 
