@@ -166,29 +166,7 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
 
 float IGraphics::MeasureText(const IText& text, const char* str, IRECT& bounds) const {
   const float width = str && *str ? mBackend->MeasureText(text, str) : 0.0f;
-  const float height = text.mSize;
-  float left = bounds.L, top = bounds.T;
-  switch (text.mAlign) {
-    case EAlign::Near:
-      break;
-    case EAlign::Center:
-      left = bounds.MW() - 0.5f * width;
-      break;
-    case EAlign::Far:
-      left = bounds.R - width;
-      break;
-  }
-  switch (text.mVAlign) {
-    case EVAlign::Top:
-      break;
-    case EVAlign::Middle:
-      top = bounds.MH() - 0.5f * height;
-      break;
-    case EVAlign::Bottom:
-      top = bounds.B - height;
-      break;
-  }
-  bounds = IRECT(left, top, left + width, top + height);
+  bounds = TextBox(text, bounds, width);
   return width;
 }
 

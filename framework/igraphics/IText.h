@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "IColor.h"
+#include "IRECT.h"
 
 namespace iplug::igraphics {
 
@@ -46,5 +47,16 @@ struct IText {
     mFont[n] = '\0';
   }
 };
+
+// The box of a text width units wide drawn in the style within bounds: width by the size's
+// height, placed in bounds by the style's alignments.
+inline IRECT TextBox(const IText& style, const IRECT& bounds, float width) {
+  float left = bounds.L, top = bounds.T;
+  if (style.mAlign == EAlign::Center) left = bounds.MW() - 0.5f * width;
+  if (style.mAlign == EAlign::Far) left = bounds.R - width;
+  if (style.mVAlign == EVAlign::Middle) top = bounds.MH() - 0.5f * style.mSize;
+  if (style.mVAlign == EVAlign::Bottom) top = bounds.B - style.mSize;
+  return IRECT(left, top, left + width, top + style.mSize);
+}
 
 }  // namespace iplug::igraphics

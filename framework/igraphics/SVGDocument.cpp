@@ -1,60 +1,21 @@
-// The svg root element's size and view box.
+// The SVG subset: the root's size and view box, then the shapes and how they are painted.
+#include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <optional>
 #include <string>
 
 #include "ISVG.h"
+#include "SVGMarkup.h"
+#include "SVGPathData.h"
 
 namespace iplug::igraphics {
 namespace {
 
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+using svg::Number;
+using svg::Tag;
 
-// The text of the svg root's start tag, up to but not including its '>'.
-std::optional<std::string_view> RootTag(std::string_view text) {
-  for (std::size_t at = text.find("<svg"); at != std::string_view::npos; at = text.find("<svg", at + 4)) {
-    const std::size_t after = at + 4;
-    if (after < text.size() && (IsSpace(text[after]) || text[after] == '>' || text[after] == '/')) {
-      const std::size_t end = text.find('>', after);
-      if (end == std::string_view::npos) return std::nullopt;
-      return text.substr(after, end - after);
-    }
-  }
-  return std::nullopt;
-}
-
-// The value of name="..." or name='...' in a start tag.
-std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name) {
-  std::size_t at = 0;
-  while ((at = tag.find(name, at)) != std::string_view::npos) {
-    const bool startsWord = at == 0 || IsSpace(tag[at - 1]);
-    std::size_t p = at + name.size();
-    at = p;
-    if (!startsWord) continue;
-    while (p < tag.size() && IsSpace(tag[p])) ++p;
-    if (p >= tag.size() || tag[p] != '=') continue;
-    ++p;
-    while (p < tag.size() && IsSpace(tag[p])) ++p;
-    if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) continue;
-    const std::size_t close = tag.find(tag[p], p + 1);
-    if (close == std::string_view::npos) return std::nullopt;
-    return tag.substr(p + 1, close - p - 1);
-  }
-  return std::nullopt;
-}
-
-// A number at the front of text; advances text past it.
-std::optional<float> Number(std::string_view& text) {
-  while (!text.empty() && (IsSpace(text.front()) || text.front() == ',')) text.remove_prefix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  float value = 0.0f;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
-  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-  return value;
-}
+// Quarter circle as a cubic: the control points' distance from the ends, per unit radius.
+constexpr float kKappa = 0.5522847498f;
 
 // A length in pixels; nothing for a missing, relative or unknown one.
 std::optional<float> Length(std::optional<std::string_view> text, float dpi) {
@@ -62,7 +23,7 @@ std::optional<float> Length(std::optional<std::string_view> text, float dpi) {
   std::string_view rest = *text;
   const std::optional<float> value = Number(rest);
   if (!value) return std::nullopt;
-  while (!rest.empty() && IsSpace(rest.back())) rest.remove_suffix(1);
+  while (!rest.empty() && svg::IsSpace(rest.back())) rest.remove_suffix(1);
   struct Unit {
     std::string_view name;
     float pixels;
@@ -74,26 +35,152 @@ std::optional<float> Length(std::optional<std::string_view> text, float dpi) {
   return std::nullopt;
 }
 
+// A plain number filling the whole attribute.
+std::optional<float> Coordinate(std::string_view text) {
+  const std::optional<float> value = Number(text);
+  if (!value || !svg::AtEnd(text)) return std::nullopt;
+  return value;
+}
+
+std::optional<int> HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
+  return std::nullopt;
+}
+
+// A paint: #rrggbb or none. The outer nothing means malformed.
+std::optional<std::optional<IColor>> Paint(std::string_view text) {
+  while (!text.empty() && svg::IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && svg::IsSpace(text.back())) text.remove_suffix(1);
+  if (text == "none") return std::optional<IColor>();
+  if (text.size() != 7 || text[0] != '#') return std::nullopt;
+  int rgb[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const std::optional<int> high = HexDigit(text[1 + 2 * i]), low = HexDigit(text[2 + 2 * i]);
+    if (!high || !low) return std::nullopt;
+    rgb[i] = *high * 16 + *low;
+  }
+  return std::optional<IColor>(IColor(255, rgb[0], rgb[1], rgb[2]));
+}
+
+// The paint attributes of tag over the defaults in shape; false when one is malformed.
+bool ReadStyle(const Tag& tag, SVGShape& shape) {
+  if (const std::optional<std::string_view> fill = tag.Get("fill")) {
+    const auto paint = Paint(*fill);
+    if (!paint) return false;
+    shape.mFill = *paint;
+  }
+  if (const std::optional<std::string_view> stroke = tag.Get("stroke")) {
+    const auto paint = Paint(*stroke);
+    if (!paint) return false;
+    shape.mStroke = *paint;
+  }
+  if (const std::optional<std::string_view> width = tag.Get("stroke-width")) {
+    const std::optional<float> value = Coordinate(*width);
+    if (!value || *value < 0.0f) return false;
+    shape.mStrokeWidth = *value;
+  }
+  return true;
+}
+
+// The attribute as a coordinate, 0 when missing; false when malformed.
+bool ReadCoordinate(const Tag& tag, std::string_view name, float& out) {
+  const std::optional<std::string_view> text = tag.Get(name);
+  if (!text) {
+    out = 0.0f;
+    return true;
+  }
+  const std::optional<float> value = Coordinate(*text);
+  if (!value) return false;
+  out = *value;
+  return true;
+}
+
+void CirclePath(float cx, float cy, float r, std::vector<SVGCommand>& path) {
+  const float k = kKappa * r;
+  path.push_back({ESVGCommand::Move, {cx + r, cy}});
+  path.push_back({ESVGCommand::Cubic, {cx + r, cy + k, cx + k, cy + r, cx, cy + r}});
+  path.push_back({ESVGCommand::Cubic, {cx - k, cy + r, cx - r, cy + k, cx - r, cy}});
+  path.push_back({ESVGCommand::Cubic, {cx - r, cy - k, cx - k, cy - r, cx, cy - r}});
+  path.push_back({ESVGCommand::Cubic, {cx + k, cy - r, cx + r, cy - k, cx + r, cy}});
+  path.push_back({ESVGCommand::Close, {}});
+}
+
+// The outline of a supported element into shape.mPath (left empty when there is nothing
+// to draw); false when an attribute is malformed.
+bool ReadOutline(const Tag& tag, SVGShape& shape) {
+  std::vector<SVGCommand>& path = shape.mPath;
+  if (tag.name == "circle") {
+    float cx = 0.0f, cy = 0.0f, r = 0.0f;
+    if (!ReadCoordinate(tag, "cx", cx) || !ReadCoordinate(tag, "cy", cy) || !ReadCoordinate(tag, "r", r) || r < 0.0f)
+      return false;
+    if (r > 0.0f) CirclePath(cx, cy, r, path);
+    return true;
+  }
+  if (tag.name == "rect") {
+    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+    if (!ReadCoordinate(tag, "x", x) || !ReadCoordinate(tag, "y", y) || !ReadCoordinate(tag, "width", w) ||
+        !ReadCoordinate(tag, "height", h) || w < 0.0f || h < 0.0f)
+      return false;
+    if (w > 0.0f && h > 0.0f) {
+      path = {{ESVGCommand::Move, {x, y}},
+              {ESVGCommand::Line, {x + w, y}},
+              {ESVGCommand::Line, {x + w, y + h}},
+              {ESVGCommand::Line, {x, y + h}},
+              {ESVGCommand::Close, {}}};
+    }
+    return true;
+  }
+  if (tag.name == "polygon") {
+    std::string_view points = tag.Get("points").value_or("");
+    while (!svg::AtEnd(points)) {
+      const std::optional<float> x = Number(points), y = Number(points);
+      if (!x || !y) return false;
+      path.push_back({path.empty() ? ESVGCommand::Move : ESVGCommand::Line, {*x, *y}});
+    }
+    if (!path.empty()) path.push_back({ESVGCommand::Close, {}});
+    return true;
+  }
+  // path
+  std::optional<std::vector<SVGCommand>> data = svg::ParsePathData(tag.Get("d").value_or(""));
+  if (!data) return false;
+  path = std::move(*data);
+  return true;
+}
+
 }  // namespace
 
 std::shared_ptr<const SVGDocument> SVGDocument::Parse(std::string_view text, std::string_view units, float dpi) {
   if (units != "px" || !(dpi > 0.0f)) return nullptr;
-  const std::optional<std::string_view> tag = RootTag(text);
-  if (!tag) return nullptr;
+  const std::optional<std::vector<Tag>> tags = svg::StartTags(text);
+  if (!tags) return nullptr;
+  const auto root = std::find_if(tags->begin(), tags->end(), [](const Tag& tag) { return tag.name == "svg"; });
+  if (root == tags->end()) return nullptr;
 
   auto doc = std::make_shared<SVGDocument>();
-  if (std::optional<std::string_view> viewBox = Attribute(*tag, "viewBox")) {
+  if (std::optional<std::string_view> viewBox = root->Get("viewBox")) {
     std::string_view rest = *viewBox;
     const std::optional<float> x = Number(rest), y = Number(rest), w = Number(rest), h = Number(rest);
     if (!x || !y || !w || !h || !(*w > 0.0f) || !(*h > 0.0f)) return nullptr;
     doc->mViewBox = IRECT(*x, *y, *x + *w, *y + *h);
   }
-  const std::optional<float> width = Length(Attribute(*tag, "width"), dpi);
-  const std::optional<float> height = Length(Attribute(*tag, "height"), dpi);
+  const std::optional<float> width = Length(root->Get("width"), dpi);
+  const std::optional<float> height = Length(root->Get("height"), dpi);
   doc->mWidth = width ? *width : doc->mViewBox.W();
   doc->mHeight = height ? *height : doc->mViewBox.H();
   if (!(doc->mWidth > 0.0f) || !(doc->mHeight > 0.0f)) return nullptr;
   if (doc->mViewBox.Empty()) doc->mViewBox = IRECT(0.0f, 0.0f, doc->mWidth, doc->mHeight);
+
+  SVGShape defaults;
+  defaults.mFill = IColor(255, 0, 0, 0);
+  if (!ReadStyle(*root, defaults)) return nullptr;
+  for (auto tag = root + 1; tag != tags->end(); ++tag) {
+    if (tag->name != "circle" && tag->name != "rect" && tag->name != "polygon" && tag->name != "path") continue;
+    SVGShape shape = defaults;
+    if (!ReadStyle(*tag, shape) || !ReadOutline(*tag, shape)) return nullptr;
+    if (!shape.mPath.empty()) doc->mShapes.push_back(std::move(shape));
+  }
   return doc;
 }
 

@@ -19,6 +19,7 @@ DEF_CLASS_IID(IPluginFactory2)
 DEF_CLASS_IID(IPluginFactory3)
 
 namespace Linux {
+DEF_CLASS_IID(IEventHandler)
 DEF_CLASS_IID(IRunLoop)
 DEF_CLASS_IID(ITimerHandler)
 }  // namespace Linux

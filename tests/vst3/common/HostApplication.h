@@ -1,7 +1,7 @@
 #pragma once
 // The host context handed to initialize (IHostApplication), a component handler that
 // records what the plug-in tells the host, and a host whose context also offers a Linux
-// run loop whose timers the test fires by hand.
+// run loop whose timers and file-descriptor events the test fires by hand.
 #include <vector>
 
 #include "HostObject.h"
@@ -33,12 +33,21 @@ class RunLoopHost : public HostObject<Steinberg::Vst::IHostApplication, Steinber
     if (obj) *obj = nullptr;
     return Steinberg::kNotImplemented;
   }
-  Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler*,
-                                                     Steinberg::Linux::FileDescriptor) override {
-    return Steinberg::kNotImplemented;
+  Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,
+                                                     Steinberg::Linux::FileDescriptor fd) override {
+    if (!handler) return Steinberg::kInvalidArgument;
+    handler->addRef();
+    eventHandlers.push_back({handler, fd});
+    return Steinberg::kResultOk;
   }
-  Steinberg::tresult PLUGIN_API unregisterEventHandler(Steinberg::Linux::IEventHandler*) override {
-    return Steinberg::kNotImplemented;
+  Steinberg::tresult PLUGIN_API unregisterEventHandler(Steinberg::Linux::IEventHandler* handler) override {
+    for (auto it = eventHandlers.begin(); it != eventHandlers.end(); ++it) {
+      if (it->handler != handler) continue;
+      eventHandlers.erase(it);
+      handler->release();
+      return Steinberg::kResultOk;
+    }
+    return Steinberg::kInvalidArgument;
   }
   Steinberg::tresult PLUGIN_API registerTimer(Steinberg::Linux::ITimerHandler* handler,
                                               Steinberg::Linux::TimerInterval milliseconds) override {
@@ -63,11 +72,23 @@ class RunLoopHost : public HostObject<Steinberg::Vst::IHostApplication, Steinber
     for (const Timer& timer : due) timer.handler->onTimer();
   }
 
+  // Tells every handler registered for fd that it is readable, as the loop would.
+  void FireEvents(Steinberg::Linux::FileDescriptor fd) {
+    const std::vector<EventHandler> registered = eventHandlers;
+    for (const EventHandler& entry : registered)
+      if (entry.fd == fd) entry.handler->onFDIsSet(fd);
+  }
+
   struct Timer {
     Steinberg::Linux::ITimerHandler* handler;
     Steinberg::Linux::TimerInterval milliseconds;
   };
   std::vector<Timer> timers;
+  struct EventHandler {
+    Steinberg::Linux::IEventHandler* handler;
+    Steinberg::Linux::FileDescriptor fd;
+  };
+  std::vector<EventHandler> eventHandlers;
 };
 
 struct HandlerEvent {

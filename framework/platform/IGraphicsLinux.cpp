@@ -1,0 +1,288 @@
+#include "IGraphicsLinux.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "Framebuffer.h"
+#include "NanoVGBackend.h"
+#include "PngFile.h"
+#include "X11Keys.h"
+
+// Last: Xlib's macros (None, Bool, Status ...) reach nothing of ours.
+#include <GL/gl.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+#include <X11/Xutil.h>
+
+namespace iplug::igraphics {
+
+namespace detail {
+
+struct X11Window {
+  Display* display = nullptr;
+  ::Window window = 0;
+  ::Window parent = 0;
+  Colormap colormap = 0;
+  GLXContext context = nullptr;
+  Cursor invisibleCursor = 0;
+  float scale = 1.0f;  // pixels per unit
+  int widthPx = 0, heightPx = 0;
+
+  bool MakeCurrent() const {
+    return glXGetCurrentContext() == context || glXMakeCurrent(display, window, context) == True;
+  }
+};
+
+}  // namespace detail
+
+namespace {
+
+constexpr long kEventMask =
+    ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | LeaveWindowMask;
+
+// Xft.dpi / 96 from the server's resources; 1 when unset or unreadable.
+float ScreenScaleOf(Display* display) {
+  const char* resources = XResourceManagerString(display);
+  if (!resources) return 1.0f;
+  XrmInitialize();
+  XrmDatabase database = XrmGetStringDatabase(resources);
+  if (!database) return 1.0f;
+  float scale = 1.0f;
+  char* type = nullptr;
+  XrmValue value{};
+  if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) == True && value.addr) {
+    const double dpi = std::strtod(value.addr, nullptr);
+    if (dpi >= 48.0 && dpi <= 960.0) scale = static_cast<float>(dpi / 96.0);
+  }
+  XrmDestroyDatabase(database);
+  return scale;
+}
+
+// A double-buffered RGBA configuration with an 8-bit stencil buffer for a window.
+GLXFBConfig ChooseConfig(Display* display) {
+  const int attributes[] = {GLX_X_RENDERABLE,
+                            True,
+                            GLX_DRAWABLE_TYPE,
+                            GLX_WINDOW_BIT,
+                            GLX_RENDER_TYPE,
+                            GLX_RGBA_BIT,
+                            GLX_DOUBLEBUFFER,
+                            True,
+                            GLX_RED_SIZE,
+                            8,
+                            GLX_GREEN_SIZE,
+                            8,
+                            GLX_BLUE_SIZE,
+                            8,
+                            GLX_STENCIL_SIZE,
+                            8,
+                            None};
+  int count = 0;
+  GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), attributes, &count);
+  if (!configs) return nullptr;
+  const GLXFBConfig config = count > 0 ? configs[0] : nullptr;
+  XFree(configs);
+  return config;
+}
+
+IMouseMod Modifiers(unsigned int state) {
+  return IMouseMod((state & Button1Mask) != 0, (state & Button3Mask) != 0, (state & ShiftMask) != 0,
+                   (state & ControlMask) != 0, (state & Mod1Mask) != 0);
+}
+
+std::unique_ptr<IDrawBackend> MakeBackend() {
+  std::unique_ptr<IDrawBackend> backend = NanoVGBackend::Create();
+  if (!backend) throw std::runtime_error("NanoVG cannot start in the window's OpenGL context");
+  return backend;
+}
+
+}  // namespace
+
+namespace detail {
+
+X11WindowOwner::X11WindowOwner(unsigned long parent, int width, int height, float scale, float screenScale)
+    : mWindow(std::make_unique<X11Window>()) {
+  X11Window& w = *mWindow;
+  w.display = XOpenDisplay(nullptr);
+  if (!w.display) throw std::runtime_error("no X display");
+  w.scale = scale * (screenScale > 0.0f ? screenScale : ScreenScaleOf(w.display));
+  w.widthPx = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * w.scale)));
+  w.heightPx = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * w.scale)));
+  w.parent = parent ? parent : RootWindow(w.display, DefaultScreen(w.display));
+
+  const GLXFBConfig config = ChooseConfig(w.display);
+  XVisualInfo* visual = config ? glXGetVisualFromFBConfig(w.display, config) : nullptr;
+  if (!visual) throw std::runtime_error("no GLX configuration with a stencil buffer");
+  w.colormap = XCreateColormap(w.display, w.parent, visual->visual, AllocNone);
+  XSetWindowAttributes attributes{};
+  attributes.colormap = w.colormap;
+  attributes.event_mask = kEventMask;
+  attributes.border_pixel = 0;
+  attributes.background_pixel = BlackPixel(w.display, DefaultScreen(w.display));
+  w.window = XCreateWindow(w.display, w.parent, 0, 0, static_cast<unsigned>(w.widthPx),
+                           static_cast<unsigned>(w.heightPx), 0, visual->depth, InputOutput, visual->visual,
+                           CWColormap | CWEventMask | CWBorderPixel | CWBackPixel, &attributes);
+  XFree(visual);
+  w.context = glXCreateNewContext(w.display, config, GLX_RGBA_TYPE, nullptr, True);
+  if (!w.context) throw std::runtime_error("no GLX context");
+  XMapWindow(w.display, w.window);
+  if (!w.MakeCurrent()) throw std::runtime_error("the GLX context cannot be made current");
+}
+
+X11WindowOwner::~X11WindowOwner() {
+  X11Window& w = *mWindow;
+  if (!w.display) return;
+  if (w.context) {
+    if (glXGetCurrentContext() == w.context) glXMakeCurrent(w.display, None, nullptr);
+    glXDestroyContext(w.display, w.context);
+  }
+  if (w.invisibleCursor) XFreeCursor(w.display, w.invisibleCursor);
+  if (w.window) XDestroyWindow(w.display, w.window);
+  if (w.colormap) XFreeColormap(w.display, w.colormap);
+  XCloseDisplay(w.display);
+}
+
+}  // namespace detail
+
+std::unique_ptr<IGraphicsLinux> IGraphicsLinux::Create(IEditorDelegate& delegate, int width, int height, int fps,
+                                                       float scale, const EditorWindowHost& host) {
+  if (!host.timers || !host.events || width <= 0 || height <= 0 || fps <= 0 || !(scale > 0.0f)) return nullptr;
+  try {
+    std::unique_ptr<IGraphicsLinux> window(new IGraphicsLinux(delegate, width, height, fps, scale, host));
+    if (!window->Start(host, fps)) return nullptr;
+    return window;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+IGraphicsLinux::IGraphicsLinux(IEditorDelegate& delegate, int width, int height, int fps, float scale,
+                               const EditorWindowHost& host)
+    : X11WindowOwner(host.parent, width, height, scale, host.screenScale),
+      IGraphics(delegate, width, height, fps, mWindow->scale, MakeBackend()) {}
+
+IGraphicsLinux::~IGraphicsLinux() {
+  mFrameTimer.reset();
+  mConnectionWatch.reset();
+  mWindow->MakeCurrent();  // the back end goes with the context's resources
+}
+
+bool IGraphicsLinux::Start(const EditorWindowHost& host, int fps) {
+  mConnectionWatch = host.events->WatchReadable(ConnectionNumber(mWindow->display), [this] { ProcessEvents(); });
+  mFrameTimer = host.timers->StartTimer(std::max(1, 1000 / fps), [this] { OnFrame(); });
+  XFlush(mWindow->display);
+  return mConnectionWatch && mFrameTimer;
+}
+
+unsigned long IGraphicsLinux::GetWindow() const { return mWindow->window; }
+
+void IGraphicsLinux::ProcessEvents() {
+  while (XPending(mWindow->display) > 0) {
+    XEvent event;
+    XNextEvent(mWindow->display, &event);
+    HandleEvent(&event);
+  }
+}
+
+void IGraphicsLinux::HandleEvent(void* xEvent) {
+  XEvent& event = *static_cast<XEvent*>(xEvent);
+  const float s = mWindow->scale;
+  switch (event.type) {
+    case Expose:
+      if (event.xexpose.count == 0) mExposed = true;
+      break;
+    case ButtonPress: {
+      const XButtonEvent& b = event.xbutton;
+      mPointerX = static_cast<float>(b.x) / s, mPointerY = static_cast<float>(b.y) / s;
+      IMouseMod mod = Modifiers(b.state);
+      if (b.button == Button1 || b.button == Button3) {
+        // The keyboard follows the mouse into the editor (for the value prompt).
+        XSetInputFocus(mWindow->display, mWindow->window, RevertToParent, b.time);
+        mod.L = b.button == Button1, mod.R = b.button == Button3;
+        OnMouseDown(mPointerX, mPointerY, mod);
+      } else if (b.button == Button4 || b.button == Button5) {
+        OnMouseWheel(mPointerX, mPointerY, mod, b.button == Button4 ? 1.0f : -1.0f);
+      }
+      break;
+    }
+    case ButtonRelease: {
+      const XButtonEvent& b = event.xbutton;
+      if (b.button != Button1 && b.button != Button3) break;
+      mPointerX = static_cast<float>(b.x) / s, mPointerY = static_cast<float>(b.y) / s;
+      IMouseMod mod = Modifiers(b.state);
+      mod.L = b.button == Button1, mod.R = b.button == Button3;
+      OnMouseUp(mPointerX, mPointerY, mod);
+      break;
+    }
+    case MotionNotify: {
+      const XMotionEvent& m = event.xmotion;
+      mPointerX = static_cast<float>(m.x) / s, mPointerY = static_cast<float>(m.y) / s;
+      OnMouseMove(mPointerX, mPointerY, Modifiers(m.state));
+      break;
+    }
+    case LeaveNotify:
+      if (event.xcrossing.mode == NotifyNormal) OnMouseOut();
+      break;
+    case KeyPress: {
+      char text[8] = {};
+      KeySym keysym = NoSymbol;
+      XLookupString(&event.xkey, text, sizeof(text), &keysym, nullptr);
+      if (OnKeyDown(mPointerX, mPointerY, KeyPressFromX(keysym, event.xkey.state))) break;
+      // Not ours: the parent's (a host's shortcuts, the standalone's accelerators).
+      XKeyEvent forwarded = event.xkey;
+      forwarded.window = mWindow->parent;
+      forwarded.subwindow = mWindow->window;
+      XSendEvent(mWindow->display, mWindow->parent, False, KeyPressMask, reinterpret_cast<XEvent*>(&forwarded));
+      XFlush(mWindow->display);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void IGraphicsLinux::OnFrame() {
+  ProcessEvents();
+  OnFrameTick();
+  if (mExposed || IsDirty()) DrawFrame();
+}
+
+void IGraphicsLinux::DrawFrame() {
+  if (!mWindow->MakeCurrent()) return;
+  Draw();
+  glXSwapBuffers(mWindow->display, mWindow->window);
+  mExposed = false;
+}
+
+RgbaImage IGraphicsLinux::Capture() {
+  if (!mWindow->MakeCurrent()) return RgbaImage();
+  Draw();
+  glReadBuffer(GL_BACK);
+  RgbaImage image = ReadFramebuffer(mWindow->widthPx, mWindow->heightPx);
+  glXSwapBuffers(mWindow->display, mWindow->window);
+  mExposed = false;
+  return image;
+}
+
+bool IGraphicsLinux::CaptureToPng(const std::filesystem::path& path) { return WritePng(path, Capture()); }
+
+void IGraphicsLinux::SetPlatformCursorHidden(bool hide) {
+  detail::X11Window& w = *mWindow;
+  if (!hide) {
+    XUndefineCursor(w.display, w.window);
+    return;
+  }
+  if (!w.invisibleCursor) {
+    const char empty[1] = {0};
+    const Pixmap pixmap = XCreateBitmapFromData(w.display, w.window, empty, 1, 1);
+    XColor black{};
+    w.invisibleCursor = XCreatePixmapCursor(w.display, pixmap, pixmap, &black, &black, 0, 0);
+    XFreePixmap(w.display, pixmap);
+  }
+  XDefineCursor(w.display, w.window, w.invisibleCursor);
+}
+
+}  // namespace iplug::igraphics

@@ -1,0 +1,82 @@
+#pragma once
+// The editor window on Linux: an X11 child window of a given parent (a VST3 host's window or
+// the standalone's) drawn with OpenGL through GLX (double-buffered, 8-bit stencil) by the
+// NanoVG back end. It is the user-interface context itself: X mouse and key events go into
+// IGraphics' dispatch (keys it does not use go on to the parent), and at the frame rate it
+// shows the tooltip when due and redraws when anything is dirty.
+//
+// No thread of its own: a frame timer from the embedding side's timer factory and a watch on
+// the X connection from its event source drive it (a GLib main loop in the standalone
+// program, the host's run loop in the VST3 plug-in). Queued X events are also handled at
+// every frame, since Xlib may have read them off the connection already.
+//
+// User-interface thread only. Editor units; the window is width x height units at the
+// drawing scale, which is the scale asked for times the screen's scale factor (pixels =
+// units x scale).
+#include <filesystem>
+#include <memory>
+
+#include "IEventSource.h"
+#include "IGraphics.h"
+#include "ITimer.h"
+#include "RgbaImage.h"
+
+namespace iplug::igraphics {
+
+// What the embedding side provides to a window. The factory and the source must outlive it.
+struct EditorWindowHost {
+  unsigned long parent = 0;  // the X window to open in; 0 for the screen's root window
+  ITimerFactory* timers = nullptr;
+  IEventSource* events = nullptr;
+  // Pixels per unit of the screen; 0 takes the X server's Xft.dpi / 96 (1 when it is unset).
+  float screenScale = 0.0f;
+};
+
+namespace detail {
+struct X11Window;
+// Holds the X connection, the window and its GLX context, made before and destroyed after
+// the context's back end (a base class ahead of IGraphics).
+class X11WindowOwner {
+ protected:
+  X11WindowOwner(unsigned long parent, int width, int height, float scale, float screenScale);
+  ~X11WindowOwner();
+  std::unique_ptr<X11Window> mWindow;
+};
+}  // namespace detail
+
+class IGraphicsLinux final : private detail::X11WindowOwner, public IGraphics {
+ public:
+  // Opens the window on the display named by $DISPLAY and maps it. Null when there is no
+  // display, no GLX configuration with a stencil buffer, no NanoVG, or when the host's
+  // factory or source refuses the frame timer or the connection's watch.
+  static std::unique_ptr<IGraphicsLinux> Create(IEditorDelegate& delegate, int width, int height, int fps, float scale,
+                                                const EditorWindowHost& host);
+  ~IGraphicsLinux() override;
+
+  // The X window id of the editor window.
+  unsigned long GetWindow() const;
+  // Draws a frame now, reads it back and shows it: the window's pixels, upright.
+  RgbaImage Capture();
+  // Capture saved as a PNG file; false when drawing or saving failed.
+  bool CaptureToPng(const std::filesystem::path& path);
+
+ protected:
+  void SetPlatformCursorHidden(bool hide) override;
+
+ private:
+  IGraphicsLinux(IEditorDelegate& delegate, int width, int height, int fps, float scale, const EditorWindowHost& host);
+  bool Start(const EditorWindowHost& host, int fps);
+  // Handles every event queued on the connection.
+  void ProcessEvents();
+  void HandleEvent(void* xEvent);
+  // The frame timer's tick: events, tooltip, and a new frame when one is needed.
+  void OnFrame();
+  void DrawFrame();
+
+  std::unique_ptr<ITimer> mFrameTimer;
+  std::unique_ptr<IEventWatch> mConnectionWatch;
+  bool mExposed = true;                      // the window needs a frame although nothing is dirty
+  float mPointerX = 0.0f, mPointerY = 0.0f;  // last pointer position, units
+};
+
+}  // namespace iplug::igraphics

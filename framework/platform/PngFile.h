@@ -1,0 +1,14 @@
+#pragma once
+// Screenshots and test images as PNG files: 8-bit RGBA encoded by stb_image_write with its
+// default compression and filters. Any thread.
+#include <filesystem>
+
+#include "RgbaImage.h"
+
+namespace iplug {
+
+// Replaces the file with the image (a temporary file renamed over it). False, with the old
+// file untouched, for an empty image or when encoding or writing fails.
+bool WritePng(const std::filesystem::path& path, const RgbaImage& image);
+
+}  // namespace iplug
