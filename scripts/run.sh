@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds the product and runs it.
+# Installs the dependencies and builds the product; the standalone program will be
+# started from here once it exists.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
