@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "FileIO.h"
-#include "LinePieces.h"
+#include "BoundedLineReader.h"
 #include "Paths.h"
 #include "UIText.h"
 

@@ -4,7 +4,7 @@
 
 #include "FileDialog.h"
 #include "FileIO.h"
-#include "LinePieces.h"
+#include "BoundedLineReader.h"
 #include "NumberText.h"
 #include "Paths.h"
 
