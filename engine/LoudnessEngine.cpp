@@ -46,8 +46,10 @@ double LoudnessEngine::RingLoudness(const ChannelRing& ring, int channels) {
 
 int LoudnessEngine::LatencySamples() const {
   // Oversampling filters there and back, plus the limiter's look-ahead; before the
-  // first Prepare, what a 48 kHz preparation gives.
-  if (!mPrepared) return 48 + FramesOf(0.0015, mSampleRate);
+  // first Prepare, what a preparation at the default rate gives.
+  if (!mPrepared)
+    return Oversampler4x::LatencyFor(Oversampler4x::kHalfBandTaps, Oversampler4x::kHalfBandTaps) +
+           TruePeakLimiter::LookaheadFor(4.0 * mSampleRate) / 4;
   return mOversampler.LatencySamples() + mLimiter.LookaheadBaseSamples();
 }
 

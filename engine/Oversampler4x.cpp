@@ -40,8 +40,10 @@ void Oversampler4x::Downsample(float* const* buffers, int n) noexcept {
   }
 }
 
-int Oversampler4x::LatencySamples() const {
-  const int half1 = (mStage1.Taps() - 1) / 2;
-  const int half2 = (mStage2.Taps() - 1) / 2;
+int Oversampler4x::LatencySamples() const { return LatencyFor(mStage1.Taps(), mStage2.Taps()); }
+
+int Oversampler4x::LatencyFor(int taps1, int taps2) {
+  const int half1 = (taps1 - 1) / 2;
+  const int half2 = (taps2 - 1) / 2;
   return static_cast<int>(std::lround(2.0 * (half2 * 0.25 + half1 * 0.5)));
 }

@@ -30,6 +30,8 @@ class Oversampler4x {
   // Delay of the way up and down, from both stages' tap counts:
   // round(2 * (((N2 - 1) / 2) / 4 + ((N1 - 1) / 2) / 2)); 48 with 65 taps.
   int LatencySamples() const;
+  // The same for stages of taps1 (base rate <-> 2x) and taps2 (2x <-> 4x) taps.
+  static int LatencyFor(int taps1, int taps2);
 
   int Channels() const { return mChannels; }
   int MaxFrames() const { return mMaxFrames; }

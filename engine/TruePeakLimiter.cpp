@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-void TruePeakLimiter::Prepare(double rate4x, double ceilingLinear, int channels) {
-  mCeiling = ceilingLinear;
+int TruePeakLimiter::LookaheadFor(double rate4x) {
   // 1.5 ms rounded down to whole base-rate samples, so the delay is one too.
   const double base = std::trunc(rate4x / 4.0 * 0.0015);
-  mLookahead = 4 * (base >= 1.0 ? static_cast<int>(std::min(base, 1e6)) : 1);
+  return 4 * (base >= 1.0 ? static_cast<int>(std::min(base, 1e6)) : 1);
+}
+
+void TruePeakLimiter::Prepare(double rate4x, double ceilingLinear, int channels) {
+  mCeiling = ceilingLinear;
+  mLookahead = LookaheadFor(rate4x);
   const double lookahead = mLookahead;
   mAttack1 = 1.0 - std::exp(-4.0 / lookahead);
   mAttack2 = 1.0 - std::exp(-6.0 / lookahead);

@@ -25,6 +25,8 @@ class TruePeakLimiter {
   double Process(float* const* buffers, int channels, int frames) noexcept;
 
   int Lookahead() const { return mLookahead; }                 // L, in 4x samples
+  // L for a limiter running at rate4x (Hz).
+  static int LookaheadFor(double rate4x);
   int LookaheadBaseSamples() const { return mLookahead / 4; }  // L / 4
   double Gain1() const { return mGain1; }
   double Gain2() const { return mGain2; }  // the gain applied to the output
