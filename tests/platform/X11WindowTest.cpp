@@ -87,7 +87,7 @@ class X11Window : public testing::Test {
     XMapWindow(test, parent);
     XSync(test, False);
 
-    iplug::igraphics::EditorWindowHost host;
+    iplug::EditorWindowHost host;
     host.parent = parent;
     host.timers = &loop;
     host.events = &loop;

@@ -143,7 +143,7 @@ TEST_F(UserPresets, NonDefaultValuesSurviveARoundTripUnderADecimalCommaLocale) {
   orveltest::UILog otherUi;
   auto other = CreatePluginInstance(iplug::InstanceInfo{});
   other->mMakeGraphicsFunc = orveltest::MakeRecordingGraphicsFunc(otherUi, *other);
-  ASSERT_NE(other->OpenUI(), nullptr);
+  ASSERT_NE(other->OpenWindow({}), nullptr);
   otherUi.promptAnswers.push_back((Dir() / "round.orvelpreset").string());
   other->LoadUserPreset();
   // Every value arrives, the mode without its links (window and speeds as saved).
