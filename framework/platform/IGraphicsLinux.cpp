@@ -1,28 +1,59 @@
 #include "IGraphicsLinux.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "Framebuffer.h"
 #include "NanoVGBackend.h"
 #include "PngFile.h"
+#include "ScreenScale.h"
+#include "X11Errors.h"
 #include "X11Keys.h"
 
 // Last: Xlib's macros (None, Bool, Status ...) reach nothing of ours.
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
-#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 
 namespace iplug::igraphics {
 
 namespace detail {
 
+// The GLX context current on this thread when it was made (the host's, or none), made
+// current again when it goes: the editor leaves the embedding side's drawing as it was.
+class CurrentContextKeeper {
+ public:
+  CurrentContextKeeper()
+      : mDisplay(glXGetCurrentDisplay()),
+        mDraw(glXGetCurrentDrawable()),
+        mRead(glXGetCurrentReadDrawable()),
+        mContext(glXGetCurrentContext()) {}
+  ~CurrentContextKeeper() {
+    if (glXGetCurrentContext() == mContext && glXGetCurrentDrawable() == mDraw &&
+        glXGetCurrentReadDrawable() == mRead)
+      return;
+    if (mContext) {
+      glXMakeContextCurrent(mDisplay, mDraw, mRead, mContext);
+    } else if (Display* display = glXGetCurrentDisplay()) {
+      glXMakeCurrent(display, None, nullptr);
+    }
+  }
+  CurrentContextKeeper(const CurrentContextKeeper&) = delete;
+  CurrentContextKeeper& operator=(const CurrentContextKeeper&) = delete;
+
+ private:
+  Display* mDisplay;
+  GLXDrawable mDraw, mRead;
+  GLXContext mContext;
+};
+
+// Everything it holds is released by its destructor, also when the window's making failed
+// halfway.
 struct X11Window {
   Display* display = nullptr;
+  std::unique_ptr<X11ErrorTrap> errors;  // from opening the connection until after closing it
   ::Window window = 0;
   ::Window parent = 0;
   Colormap colormap = 0;
@@ -30,8 +61,16 @@ struct X11Window {
   Cursor invisibleCursor = 0;
   float scale = 1.0f;  // pixels per unit
   int widthPx = 0, heightPx = 0;
+  bool gone = false;  // destroyed by the server with its parent
+  std::optional<CurrentContextKeeper> afterClose;  // what was current when the editor started closing
+
+  X11Window() = default;
+  X11Window(const X11Window&) = delete;
+  X11Window& operator=(const X11Window&) = delete;
+  ~X11Window();
 
   bool MakeCurrent() const {
+    if (gone) return false;
     return glXGetCurrentContext() == context || glXMakeCurrent(display, window, context) == True;
   }
 };
@@ -40,25 +79,20 @@ struct X11Window {
 
 namespace {
 
-constexpr long kEventMask =
-    ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | LeaveWindowMask;
+constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                            LeaveWindowMask | StructureNotifyMask;
 
-// Xft.dpi / 96 from the server's resources; 1 when unset or unreadable.
-float ScreenScaleOf(Display* display) {
-  const char* resources = XResourceManagerString(display);
-  if (!resources) return 1.0f;
-  XrmInitialize();
-  XrmDatabase database = XrmGetStringDatabase(resources);
-  if (!database) return 1.0f;
-  float scale = 1.0f;
-  char* type = nullptr;
-  XrmValue value{};
-  if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) == True && value.addr) {
-    const double dpi = std::strtod(value.addr, nullptr);
-    if (dpi >= 48.0 && dpi <= 960.0) scale = static_cast<float>(dpi / 96.0);
-  }
-  XrmDestroyDatabase(database);
-  return scale;
+// The window is an XEmbed client (protocol version 0, mapped), as embedders expect.
+void SetXEmbedInfo(Display* display, ::Window window) {
+  const Atom info = XInternAtom(display, "_XEMBED_INFO", False);
+  const long data[2] = {0, 1};
+  XChangeProperty(display, window, info, info, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(data), 2);
+}
+
+// Whether an error has come back for any request so far.
+bool Refused(const detail::X11Window& w) {
+  XSync(w.display, False);
+  return w.errors->FirstError() != 0;
 }
 
 // A double-buffered RGBA configuration with an 8-bit stencil buffer for a window.
@@ -108,10 +142,13 @@ X11WindowOwner::X11WindowOwner(unsigned long parent, int width, int height, floa
   X11Window& w = *mWindow;
   w.display = XOpenDisplay(nullptr);
   if (!w.display) throw std::runtime_error("no X display");
+  w.errors = std::make_unique<X11ErrorTrap>(w.display);
   w.scale = scale * (screenScale > 0.0f ? screenScale : ScreenScaleOf(w.display));
-  w.widthPx = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * w.scale)));
-  w.heightPx = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * w.scale)));
+  w.widthPx = ScaledPixels(width, w.scale);
+  w.heightPx = ScaledPixels(height, w.scale);
   w.parent = parent ? parent : RootWindow(w.display, DefaultScreen(w.display));
+  XWindowAttributes parentAttributes{};
+  if (!XGetWindowAttributes(w.display, w.parent, &parentAttributes)) throw std::runtime_error("the parent is no window");
 
   const GLXFBConfig config = ChooseConfig(w.display);
   XVisualInfo* visual = config ? glXGetVisualFromFBConfig(w.display, config) : nullptr;
@@ -126,23 +163,28 @@ X11WindowOwner::X11WindowOwner(unsigned long parent, int width, int height, floa
                            static_cast<unsigned>(w.heightPx), 0, visual->depth, InputOutput, visual->visual,
                            CWColormap | CWEventMask | CWBorderPixel | CWBackPixel, &attributes);
   XFree(visual);
+  SetXEmbedInfo(w.display, w.window);
+  if (Refused(w)) throw std::runtime_error("the X server refused the window");
   w.context = glXCreateNewContext(w.display, config, GLX_RGBA_TYPE, nullptr, True);
   if (!w.context) throw std::runtime_error("no GLX context");
   XMapWindow(w.display, w.window);
-  if (!w.MakeCurrent()) throw std::runtime_error("the GLX context cannot be made current");
+  if (!w.MakeCurrent() || Refused(w)) throw std::runtime_error("the GLX context cannot be made current");
 }
 
-X11WindowOwner::~X11WindowOwner() {
-  X11Window& w = *mWindow;
-  if (!w.display) return;
-  if (w.context) {
-    if (glXGetCurrentContext() == w.context) glXMakeCurrent(w.display, None, nullptr);
-    glXDestroyContext(w.display, w.context);
+X11WindowOwner::~X11WindowOwner() = default;
+
+X11Window::~X11Window() {
+  if (!display) return;
+  if (context) {
+    if (glXGetCurrentContext() == context) glXMakeCurrent(display, None, nullptr);
+    glXDestroyContext(display, context);
   }
-  if (w.invisibleCursor) XFreeCursor(w.display, w.invisibleCursor);
-  if (w.window) XDestroyWindow(w.display, w.window);
-  if (w.colormap) XFreeColormap(w.display, w.colormap);
-  XCloseDisplay(w.display);
+  afterClose.reset();
+  if (invisibleCursor) XFreeCursor(display, invisibleCursor);
+  if (window && !gone) XDestroyWindow(display, window);
+  if (colormap) XFreeColormap(display, colormap);
+  XCloseDisplay(display);
+  errors.reset();
 }
 
 }  // namespace detail
@@ -150,6 +192,7 @@ X11WindowOwner::~X11WindowOwner() {
 std::unique_ptr<IGraphicsLinux> IGraphicsLinux::Create(IEditorDelegate& delegate, int width, int height, int fps,
                                                        float scale, const EditorWindowHost& host) {
   if (!host.timers || !host.events || width <= 0 || height <= 0 || fps <= 0 || !(scale > 0.0f)) return nullptr;
+  const detail::CurrentContextKeeper keep;
   try {
     std::unique_ptr<IGraphicsLinux> window(new IGraphicsLinux(delegate, width, height, fps, scale, host));
     if (!window->Start(host, fps)) return nullptr;
@@ -167,7 +210,10 @@ IGraphicsLinux::IGraphicsLinux(IEditorDelegate& delegate, int width, int height,
 IGraphicsLinux::~IGraphicsLinux() {
   mFrameTimer.reset();
   mConnectionWatch.reset();
-  mWindow->MakeCurrent();  // the back end goes with the context's resources
+  // The back end goes with the context's resources; without the window, with no context
+  // at all rather than with the host's.
+  mWindow->afterClose.emplace();
+  if (!mWindow->MakeCurrent()) glXMakeCurrent(mWindow->display, None, nullptr);
 }
 
 bool IGraphicsLinux::Start(const EditorWindowHost& host, int fps) {
@@ -223,6 +269,9 @@ void IGraphicsLinux::HandleEvent(void* xEvent) {
       OnMouseMove(mPointerX, mPointerY, Modifiers(m.state));
       break;
     }
+    case DestroyNotify:
+      if (event.xdestroywindow.window == mWindow->window) mWindow->gone = true;
+      break;
     case LeaveNotify:
       if (event.xcrossing.mode == NotifyNormal) OnMouseOut();
       break;
@@ -246,11 +295,13 @@ void IGraphicsLinux::HandleEvent(void* xEvent) {
 
 void IGraphicsLinux::OnFrame() {
   ProcessEvents();
+  if (mWindow->gone) return;
   OnFrameTick();
   if (mExposed || IsDirty()) DrawFrame();
 }
 
 void IGraphicsLinux::DrawFrame() {
+  const detail::CurrentContextKeeper keep;
   if (!mWindow->MakeCurrent()) return;
   Draw();
   glXSwapBuffers(mWindow->display, mWindow->window);
@@ -258,6 +309,7 @@ void IGraphicsLinux::DrawFrame() {
 }
 
 RgbaImage IGraphicsLinux::Capture() {
+  const detail::CurrentContextKeeper keep;
   if (!mWindow->MakeCurrent()) return RgbaImage();
   Draw();
   glReadBuffer(GL_BACK);

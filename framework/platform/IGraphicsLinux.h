@@ -8,11 +8,17 @@
 // No thread of its own: a frame timer from the embedding side's timer factory and a watch on
 // the X connection from its event source drive it (a GLib main loop in the standalone
 // program, the host's run loop in the VST3 plug-in). Queued X events are also handled at
-// every frame, since Xlib may have read them off the connection already.
+// every frame, since Xlib may have read them off the connection already. Each frame leaves
+// the GLX context that was current before it (the host's) current again.
+//
+// X errors on the window's own connection never end the process (X11ErrorTrap): at opening
+// they fail the window; a window destroyed with its parent goes quiet (no frames) until it
+// is deleted.
 //
 // User-interface thread only. Editor units; the window is width x height units at the
-// drawing scale, which is the scale asked for times the screen's scale factor (pixels =
-// units x scale).
+// drawing scale, which is the scale asked for times the screen's scale factor: the
+// embedding side's screenScale when it gives one (a host's content scale), else the
+// display's own (pixels = units x scale, ScaledPixels).
 #include <filesystem>
 #include <memory>
 
@@ -39,8 +45,9 @@ class X11WindowOwner {
 class IGraphicsLinux final : private detail::X11WindowOwner, public IGraphics {
  public:
   // Opens the window on the display named by $DISPLAY and maps it. Null when there is no
-  // display, no GLX configuration with a stencil buffer, no NanoVG, or when the host's
-  // factory or source refuses the frame timer or the connection's watch.
+  // display, the parent is no window, the X server refuses the window, there is no GLX
+  // configuration with a stencil buffer, no NanoVG, or when the host's factory or source
+  // refuses the frame timer or the connection's watch.
   static std::unique_ptr<IGraphicsLinux> Create(IEditorDelegate& delegate, int width, int height, int fps, float scale,
                                                 const EditorWindowHost& host);
   ~IGraphicsLinux() override;
