@@ -4,9 +4,16 @@
 #include <filesystem>
 #include <iterator>
 
+#include "MesaDriverStaysLoaded.h"
+
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace vst3test {
+
+namespace {
+testing::Environment* const gMesaDriver = testing::AddGlobalTestEnvironment(new orveltest::MesaDriverStaysLoaded);
+}  // namespace
 
 EmbeddingFixture::EmbeddingFixture() {
   x = XOpenDisplay(nullptr);
@@ -91,6 +98,19 @@ std::vector<unsigned long> EmbeddingFixture::Pixels(Window window, int px, int p
     for (int i = 0; i < w; ++i) pixels.push_back(XGetPixel(image, i, j) & 0xFFFFFFul);
   XDestroyImage(image);
   return pixels;
+}
+
+void EmbeddingFixture::PointerTo(Window window, int px, int py) const {
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  XTranslateCoordinates(x, window, DefaultRootWindow(x), px, py, &rootX, &rootY, &child);
+  XTestFakeMotionEvent(x, DefaultScreen(x), rootX, rootY, CurrentTime);
+  XFlush(x);
+}
+
+void EmbeddingFixture::Button(unsigned int button, bool press) const {
+  XTestFakeButtonEvent(x, button, press ? True : False, CurrentTime);
+  XFlush(x);
 }
 
 int EmbeddingFixture::OpenDescriptors() {

@@ -36,6 +36,11 @@ class EmbeddingFixture : public HostFixture {
   Steinberg::ViewRect SizeOf(Window window) const;
   // The window's pixels in the rectangle, each 0xRRGGBB, row by row.
   std::vector<unsigned long> Pixels(Window window, int x, int y, int w, int h) const;
+  unsigned long Pixel(Window window, int px, int py) const { return Pixels(window, px, py, 1, 1).at(0); }
+  // Real input through XTest: the pointer to (px, py) in the window, a button pressed or
+  // released.
+  void PointerTo(Window window, int px, int py) const;
+  void Button(unsigned int button, bool press) const;
   static int OpenDescriptors();
 
   Display* x = nullptr;  // the host's own connection

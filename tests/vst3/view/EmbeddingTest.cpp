@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "EmbeddingFixture.h"
-#include "MesaDriverStaysLoaded.h"
 
 // Last: Xlib's macros reach nothing above.
 #include <GL/glx.h>
@@ -17,8 +16,6 @@
 
 namespace vst3test {
 namespace {
-
-testing::Environment* const gMesaDriver = testing::AddGlobalTestEnvironment(new orveltest::MesaDriverStaysLoaded);
 
 using Steinberg::kResultFalse;
 using Steinberg::kResultOk;
@@ -142,7 +139,6 @@ TEST_F(Embedding, AHundredAttachAndRemoveCyclesLeaveNoWindowTimerOrConnection) {
   for (int i = 0; i < 100; ++i) {
     ASSERT_EQ(view->attached(reinterpret_cast<void*>(parent), Steinberg::kPlatformTypeX11EmbedWindowID), kResultOk);
     ASSERT_EQ(Children(parent).size(), 1u);
-    frame.Turn(0);
     ASSERT_EQ(view->removed(), kResultOk);
   }
   EXPECT_TRUE(Children(parent).empty());
