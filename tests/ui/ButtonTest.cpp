@@ -18,6 +18,7 @@
 #include "OrvelModeButton.h"
 #include "OrvelTickToggle.h"
 #include "Palette.h"
+#include "Signals.h"
 
 namespace {
 
@@ -140,6 +141,28 @@ TEST_F(Buttons, ARightPressOnAParameterControlGoesToTheHostAndOnTheOthersActsAsA
   Click(2, 490);  // dismisses the menu
   Click(70, 473, kRight);
   EXPECT_EQ(gLang.load(), kLangEnglish);
+}
+
+TEST_F(Buttons, ResetIRestartsTheIntegratedMeasurement) {
+  Open();
+  LoudnessEngine& engine = plug->GetEngine();
+  constexpr int kBlock = 4800;  // 100 ms at 48 kHz
+  engine.Prepare(48000.0, kBlock);
+  const orveltest::StereoSignal tone = orveltest::Sine(-20.0, 1000.0, 0.1, 48000.0);
+  EngineSettings settings;
+  plug->FillEngineSettings(settings);
+  const auto feed = [&](int blocks) {
+    for (int b = 0; b < blocks; ++b) {
+      orveltest::StereoSignal work = tone;
+      float* buffers[2] = {work.left.data(), work.right.data()};
+      engine.Process(buffers, 2, kBlock, settings);
+    }
+  };
+  feed(20);
+  ASSERT_GT(engine.Snapshot().integrated.load(), -40.0f);
+  ClickCentre(At<OrvelButton>(UI(), layout::kResetButtonRect));
+  feed(1);  // too little since the restart for a reading
+  EXPECT_EQ(engine.Snapshot().integrated.load(), -70.0f);
 }
 
 TEST_F(Buttons, TheChevronPointsUpWhileThePanelIsOpen) {
