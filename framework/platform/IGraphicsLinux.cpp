@@ -32,6 +32,7 @@ struct X11Window {
   Colormap colormap = 0;
   GLXContext context = nullptr;
   Cursor invisibleCursor = 0;
+  bool destroyed = false;  // by the server, with its parent: nothing is drawn into it any more
   float scale = 1.0f;  // pixels per unit
   int widthPx = 0, heightPx = 0;
 
@@ -61,7 +62,7 @@ X11Window::~X11Window() {
     glXDestroyContext(display, context);
   }
   if (invisibleCursor) XFreeCursor(display, invisibleCursor);
-  if (window) XDestroyWindow(display, window);
+  if (window && !destroyed) XDestroyWindow(display, window);
   if (colormap) XFreeColormap(display, colormap);
   XSync(display, False);  // errors of the requests above still land in the trap
   errors.reset();
@@ -73,7 +74,8 @@ X11Window::~X11Window() {
 namespace {
 
 constexpr long kEventMask =
-    ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | LeaveWindowMask;
+    ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | LeaveWindowMask |
+    StructureNotifyMask;
 
 // Xft.dpi / 96 from the server's resources; 1 when unset or unreadable.
 float ScreenScaleOf(Display* display) {
@@ -261,6 +263,11 @@ void IGraphicsLinux::HandleEvent(void* xEvent) {
       OnMouseMove(mPointerX, mPointerY, Modifiers(m.state));
       break;
     }
+    case DestroyNotify:
+      // A host that destroys its window before closing the editor: drawing into the dead
+      // window would only stall in the GL driver.
+      if (event.xdestroywindow.window == mWindow->window) mWindow->destroyed = true;
+      break;
     case LeaveNotify:
       if (event.xcrossing.mode == NotifyNormal) OnMouseOut();
       break;
@@ -292,14 +299,14 @@ void IGraphicsLinux::OnFrame() {
 }
 
 void IGraphicsLinux::DrawFrame() {
-  if (!mWindow->MakeCurrent()) return;
+  if (mWindow->destroyed || !mWindow->MakeCurrent()) return;
   Draw();
   glXSwapBuffers(mWindow->display, mWindow->window);
   mExposed = false;
 }
 
 RgbaImage IGraphicsLinux::Capture() {
-  if (mWindow->errors->ConnectionLost() || !mWindow->MakeCurrent()) return RgbaImage();
+  if (mWindow->errors->ConnectionLost() || mWindow->destroyed || !mWindow->MakeCurrent()) return RgbaImage();
   Draw();
   glReadBuffer(GL_BACK);
   RgbaImage image = ReadFramebuffer(mWindow->widthPx, mWindow->heightPx);

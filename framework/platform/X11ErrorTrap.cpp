@@ -29,6 +29,20 @@ X11ErrorTrap::State* Find(Display* display) {
   return found == gTrapped.end() ? nullptr : found->second;
 }
 
+// Set while a handler hands an error on: a handler that hands it back to ours (it kept ours
+// as its own previous one) closes a cycle, which ends here with the error ignored.
+thread_local bool tHandingOn = false;
+
+template <class Handler, class... Args>
+int HandOn(const std::atomic<Handler>& previous, Args... args) {
+  const Handler handler = previous.load();
+  if (!handler || tHandingOn) return 0;
+  tHandingOn = true;
+  const int result = handler(args...);
+  tHandingOn = false;
+  return result;
+}
+
 int OnError(Display* display, XErrorEvent* event) {
   {
     const std::lock_guard lock(gMutex);
@@ -37,8 +51,7 @@ int OnError(Display* display, XErrorEvent* event) {
       return 0;
     }
   }
-  const XErrorHandler previous = gPreviousErrorHandler.load();
-  return previous ? previous(display, event) : 0;
+  return HandOn(gPreviousErrorHandler, display, event);
 }
 
 int OnIOError(Display* display) {
@@ -49,8 +62,7 @@ int OnIOError(Display* display) {
       return 0;  // then OnConnectionLost, instead of Xlib's exit
     }
   }
-  const XIOErrorHandler previous = gPreviousIOErrorHandler.load();
-  return previous ? previous(display) : 0;
+  return HandOn(gPreviousIOErrorHandler, display);
 }
 
 // The connection's exit handler: returning lets the process go on.
@@ -59,18 +71,16 @@ void OnConnectionLost(Display*, void*) {}
 }  // namespace
 
 X11ErrorTrap::X11ErrorTrap(Display* display) : mDisplay(display), mState(std::make_unique<State>()) {
-  bool first = false;
   {
     const std::lock_guard lock(gMutex);
-    first = gTrapped.empty();
     gTrapped.emplace_back(display, mState.get());
   }
-  // Xlib is called outside the lock: it may take locks of its own while a handler waits
-  // for ours.
-  if (first) {
-    gPreviousErrorHandler = XSetErrorHandler(OnError);
-    gPreviousIOErrorHandler = XSetIOErrorHandler(OnIOError);
-  }
+  // Ours in front of whatever is installed now: a host may have installed its own over
+  // ours since an earlier trap. Xlib is called outside the lock: it may take locks of its
+  // own while a handler waits for ours.
+  if (const XErrorHandler current = XSetErrorHandler(OnError); current != OnError) gPreviousErrorHandler = current;
+  if (const XIOErrorHandler current = XSetIOErrorHandler(OnIOError); current != OnIOError)
+    gPreviousIOErrorHandler = current;
   XSetIOErrorExitHandler(display, OnConnectionLost, nullptr);
 }
 

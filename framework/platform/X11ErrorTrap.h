@@ -3,9 +3,10 @@
 // and the defaults of both end the process; inside a host those handlers may be the host's
 // own. While an X11ErrorTrap lives, errors on its connection are kept for it to report and a
 // lost connection leaves the process running, and errors on every other connection go on
-// to the handlers that were installed before (the host's, or Xlib's). The trap's handlers
-// are installed with the first trap and put back with the last, unless something replaced
-// them meanwhile.
+// to the handlers that were installed before (the host's, or Xlib's). Every new trap puts
+// its handlers in front of the ones installed at that moment (a host may have installed its
+// own since); the last trap to go puts those back, unless something replaced ours
+// meanwhile.
 //
 // User-interface thread; the handlers themselves may run on any thread that uses Xlib.
 #include <memory>

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "GLibLoop.h"
@@ -78,6 +79,40 @@ TEST_F(GLibLoopTest, AWatchHearsItsDescriptorWhenReadableUntilDestroyed) {
   RunPending();
   EXPECT_EQ(heard, 2);
   EXPECT_EQ(loop.WatchReadable(-1, [] {}), nullptr);
+  close(fds[0]);
+  close(fds[1]);
+}
+
+TEST_F(GLibLoopTest, ThrowingCallbacksAreReportedAndTheLoopCarriesOn) {
+  // A timer that fails on its first two ticks, then works; a watch that always fails.
+  int ticks = 0;
+  auto timer = loop.StartTimer(1, [&] {
+    if (++ticks <= 2) throw std::runtime_error("tick failed");
+  });
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  int heard = 0;
+  auto watch = loop.WatchReadable(fds[0], [&] {
+    ++heard;
+    char byte = 0;
+    ASSERT_EQ(read(fds[0], &byte, 1), 1);
+    throw 42;  // not even a std::exception
+  });
+  ASSERT_EQ(write(fds[1], "ab", 2), 2);
+
+  testing::internal::CaptureStderr();
+  const bool carriedOn = RunUntil([&] { return ticks >= 4 && heard == 2; });
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(carriedOn);
+  // One report per run of failures, in whichever order the loop ran them.
+  const auto count = [&](const std::string& line) {
+    int n = 0;
+    for (std::size_t at = errors.find(line); at != std::string::npos; at = errors.find(line, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("GLib timer callback failed: tick failed (carrying on)\n"), 1) << errors;
+  EXPECT_EQ(count("GLib watch callback failed: an exception of unknown type (carrying on)\n"), 1) << errors;
+  EXPECT_EQ(count("\n"), 2) << errors;
   close(fds[0]);
   close(fds[1]);
 }
