@@ -53,8 +53,10 @@ class X11WindowOwner {
 
 class IGraphicsLinux final : private detail::X11WindowOwner, public IGraphics {
  public:
-  // Opens the window on the display named by $DISPLAY and maps it. Null when there is no
-  // display, no GLX configuration with a stencil buffer, no NanoVG, or when the host's
+  // Opens the window on the display named by $DISPLAY and maps it; the context follows its
+  // file prompts through the host's factory and source. Null, with the reason on standard
+  // error, when there is no display, no GLX configuration with a stencil buffer, no NanoVG,
+  // when the X server refuses the window (a parent that does not exist), or when the host's
   // factory or source refuses the frame timer or the connection's watch.
   static std::unique_ptr<IGraphicsLinux> Create(IEditorDelegate& delegate, int width, int height, int fps, float scale,
                                                 const EditorWindowHost& host);

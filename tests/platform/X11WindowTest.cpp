@@ -22,6 +22,7 @@
 #include "IControl.h"
 #include "IEditorDelegate.h"
 #include "IGraphicsLinux.h"
+#include "Occurrences.h"
 
 // Last: Xlib's macros reach nothing above.
 #include <GL/glx.h>
@@ -231,13 +232,6 @@ class Thrower : public iplug::igraphics::IControl {
   int draws = 0;
 };
 
-// How often line occurs in text.
-int Occurrences(const std::string& text, const std::string& line) {
-  int n = 0;
-  for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
-  return n;
-}
-
 TEST_F(X11Window, AnExceptionFromAnEventOrAFrameIsReportedAndTheWindowCarriesOn) {
   auto* thrower = static_cast<Thrower*>(ui->AttachControl(new Thrower(IRECT(50, 0, 100, 50))));
   testing::internal::CaptureStderr();
@@ -259,8 +253,8 @@ TEST_F(X11Window, AnExceptionFromAnEventOrAFrameIsReportedAndTheWindowCarriesOn)
   EXPECT_TRUE(eventsGoOn);
   EXPECT_TRUE(framesGoOn);
   EXPECT_TRUE(drawsAgain);
-  EXPECT_EQ(Occurrences(errors, "Editor window: an X event failed: press failed (carrying on)\n"), 1) << errors;
-  EXPECT_EQ(Occurrences(errors, "Editor window: a frame failed: drawing failed (carrying on)\n"), 1) << errors;
+  EXPECT_EQ(orveltest::Occurrences(errors, "Editor window: an X event failed: press failed (carrying on)\n"), 1) << errors;
+  EXPECT_EQ(orveltest::Occurrences(errors, "Editor window: a frame failed: drawing failed (carrying on)\n"), 1) << errors;
 }
 
 // Records the errors that reach it: the host's own handler.
