@@ -16,7 +16,7 @@ IPluginBase::IPluginBase(const InstanceInfo&, const Config& config)
 IPluginBase::~IPluginBase() {
   // The product's members are gone already: no tick and no editor may reach them now.
   StopIdleTimer();
-  CloseUI();
+  CloseWindow();
 }
 
 void IPluginBase::SetParameterValueFromHost(int paramIdx, double normalizedValue) noexcept {

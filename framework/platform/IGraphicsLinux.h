@@ -23,21 +23,13 @@
 #include <memory>
 
 #include "CallbackGuard.h"
+#include "EditorWindowHost.h"
 #include "IEventSource.h"
 #include "IGraphics.h"
 #include "ITimer.h"
 #include "RgbaImage.h"
 
 namespace iplug::igraphics {
-
-// What the embedding side provides to a window. The factory and the source must outlive it.
-struct EditorWindowHost {
-  unsigned long parent = 0;  // the X window to open in; 0 for the screen's root window
-  ITimerFactory* timers = nullptr;
-  IEventSource* events = nullptr;
-  // Pixels per unit of the screen; 0 takes the X server's Xft.dpi / 96 (1 when it is unset).
-  float screenScale = 0.0f;
-};
 
 namespace detail {
 struct X11Window;

@@ -114,7 +114,7 @@ class X11Window : public testing::Test {
 
   // An editor window in the parent, on the test's loop.
   std::unique_ptr<iplug::igraphics::IGraphicsLinux> Open(Window inParent) {
-    iplug::igraphics::EditorWindowHost host;
+    iplug::EditorWindowHost host;
     host.parent = inParent;
     host.timers = &loop;
     host.events = &loop;

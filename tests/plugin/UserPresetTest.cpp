@@ -144,7 +144,7 @@ TEST_F(UserPresets, NonDefaultValuesSurviveARoundTripUnderADecimalCommaLocale) {
   orveltest::UILog otherUi;
   auto other = CreatePluginInstance(iplug::InstanceInfo{});
   other->mMakeGraphicsFunc = orveltest::MakeRecordingGraphicsFunc(otherUi, *other);
-  ASSERT_NE(other->OpenUI(), nullptr);
+  ASSERT_NE(other->OpenWindow({}), nullptr);
   other->LoadUserPreset();
   EXPECT_TRUE(otherUi.AnswerPrompt((Dir() / "round.orvelpreset").string()));
   // Every value arrives, the mode without its links (window and speeds as saved).

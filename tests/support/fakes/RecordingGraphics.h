@@ -95,9 +95,9 @@ class RecordingGraphics : public iplug::igraphics::IGraphics {
   UILog& mLog;
 };
 
-inline std::function<std::unique_ptr<iplug::igraphics::IGraphics>()> MakeRecordingGraphicsFunc(
-    UILog& log, iplug::IEditorDelegate& delegate) {
-  return [&log, &delegate] { return std::make_unique<RecordingGraphics>(log, delegate); };
+inline std::function<std::unique_ptr<iplug::igraphics::IGraphics>(const iplug::EditorWindowHost&)>
+MakeRecordingGraphicsFunc(UILog& log, iplug::IEditorDelegate& delegate) {
+  return [&log, &delegate](const iplug::EditorWindowHost&) { return std::make_unique<RecordingGraphics>(log, delegate); };
 }
 
 }  // namespace orveltest
