@@ -61,12 +61,13 @@ class SpawnedProgram final : public IRunningProgram {
   SpawnedProgram(const SpawnedProgram&) = delete;
   SpawnedProgram& operator=(const SpawnedProgram&) = delete;
 
-  // Follows the started child; false when the loop refuses the watch or the timer.
+  // Follows the started child; false when the loop refuses the timer. Without a watch (a
+  // host's loop may not watch descriptors) the timer reads the output too.
   bool Follow(pid_t pid, ITimerFactory& timers, IEventSource& events) {
     mPid = pid;
-    mWatch = events.WatchReadable(mOutput.Get(), [this] { OnReadable(); });
-    mTimer = timers.StartTimer(SpawnProgramRunner::kReapPollMs, [this] { TryReap(); });
-    return mWatch && mTimer;
+    mWatch = events.WatchReadable(mOutput.Get(), [this] { Poll(); });
+    mTimer = timers.StartTimer(SpawnProgramRunner::kReapPollMs, [this] { Poll(); });
+    return mTimer != nullptr;
   }
 
  private:
@@ -87,14 +88,12 @@ class SpawnedProgram final : public IRunningProgram {
     return false;
   }
 
-  void OnReadable() {
-    if (!Drain()) return;
-    mWatch.reset();  // the watch goes before its descriptor
-    mOutput.Reset();
-    TryReap();  // usually ended by now; otherwise the timer looks again
-  }
-
-  void TryReap() {
+  // Reads the output, then looks whether the program has ended.
+  void Poll() {
+    if (mOutput.Get() >= 0 && Drain()) {
+      mWatch.reset();  // the watch goes before its descriptor
+      mOutput.Reset();
+    }
     int status = 0;
     const pid_t got = ::waitpid(mPid, &status, WNOHANG);
     if (got == 0 || (got < 0 && errno == EINTR)) return;  // still running

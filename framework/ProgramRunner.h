@@ -37,7 +37,7 @@ class IRunningProgram {
 using ProgramCompletion = std::function<void(ProgramResult)>;
 
 // What a start gives: the running program, or null with the errno of the failed start (0
-// when the program started but the loop would not watch it; it has been ended again).
+// when the program started but the loop would not follow it; it has been ended again).
 struct ProgramStart {
   std::unique_ptr<IRunningProgram> program;
   int error = 0;
@@ -55,9 +55,10 @@ class IProgramRunner {
 };
 
 // The system's runner: posix_spawnp with the process's environment. The output is read as
-// it arrives (a watch on the pipe); the end is looked for when the output ends and every
-// kReapPollMs (a timer), so a program that closes its output early is reaped as well. The
-// timers and the event source must outlive the runner and every program it started.
+// it arrives (a watch on the pipe, where the loop offers one) and every kReapPollMs (a
+// timer, which the loop must offer), and the end is looked for each time, so a program
+// that closes its output early is reaped as well. The timers and the event source must
+// outlive the runner and every program it started.
 class SpawnProgramRunner final : public IProgramRunner {
  public:
   static constexpr int kReapPollMs = 20;

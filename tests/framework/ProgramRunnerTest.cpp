@@ -111,13 +111,24 @@ TEST_F(ProgramRunner, AProgramLetGoOfWhileRunningIsKilledAndReapedWithoutAnAnswe
   EXPECT_TRUE(NoChildLeft());
   EXPECT_EQ(loop.Timers() + loop.Watches(), 0);
 
-  // A loop that will not watch the program: it is ended at once.
-  loop.refuseWatches = true;
+  // A loop without a timer cannot follow the program: it is ended at once.
+  loop.refuseTimers = true;
   const iplug::ProgramStart refused = runner.Start({"waits"}, [](ProgramResult) { ADD_FAILURE() << "answered"; });
   EXPECT_EQ(refused.program, nullptr);
   EXPECT_EQ(refused.error, 0);
   EXPECT_TRUE(NoChildLeft());
-  EXPECT_EQ(loop.Timers(), 0);
+  EXPECT_EQ(loop.Watches(), 0);
+}
+
+TEST_F(ProgramRunner, ALoopThatWatchesNoDescriptorsFollowsTheProgramByItsTimer) {
+  programs.Add("talks", "printf 'a line'; exit 5");
+  loop.refuseWatches = true;
+  const std::optional<ProgramResult> result = Run({"talks"});
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->outcome, ProgramResult::kExited);
+  EXPECT_EQ(result->exitCode, 5);
+  EXPECT_EQ(result->output, "a line");
+  EXPECT_TRUE(NoChildLeft());
 }
 
 TEST_F(ProgramRunner, TheFilePromptRunsTheRealZenityProgramByName) {
