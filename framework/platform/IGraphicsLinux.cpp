@@ -196,7 +196,10 @@ IGraphicsLinux::IGraphicsLinux(IEditorDelegate& delegate, int width, int height,
 IGraphicsLinux::~IGraphicsLinux() {
   mFrameTimer.reset();
   mConnectionWatch.reset();
-  if (!mWindow->errors->ConnectionLost()) mWindow->MakeCurrent();  // the back end goes with the context's resources
+  // The back end deletes its resources in the current context: ours, or none at all, where
+  // the deletions do nothing (our context's objects go with it). Never another editor's.
+  const bool ours = !mWindow->errors->ConnectionLost() && !mWindow->destroyed && mWindow->MakeCurrent();
+  if (!ours && glXGetCurrentContext()) glXMakeCurrent(glXGetCurrentDisplay(), None, nullptr);
 }
 
 bool IGraphicsLinux::Start(const EditorWindowHost& host, int fps) {

@@ -343,10 +343,15 @@ TEST_F(X11Window, ALostConnectionLeavesTheWindowBlankAndTheProcessRunning) {
   EXPECT_NE(errors.find("Editor window: the X connection was lost"), std::string::npos) << errors;
   EXPECT_EQ(editor->Capture().width, 0);
   editor.reset();
-  MoveTo(75, 75);  // the fixture's editor, on a connection of its own, goes on
+  // The fixture's editor, on a connection of its own, goes on answering and drawing.
+  MoveTo(75, 75);
   Click(1);
   XFlush(test);
   EXPECT_TRUE(RunUntil([&] { return LogEndsWith("D:up"); }));
+  const iplug::RgbaImage image = ui->Capture();
+  ASSERT_EQ(image.width, static_cast<int>(150 * kScale));
+  const std::uint8_t* blue = image.At(static_cast<int>(125 * kScale), static_cast<int>(25 * kScale));
+  EXPECT_EQ(std::vector<int>(blue, blue + 3), (std::vector<int>{0, 0, 255}));
 }
 
 }  // namespace
