@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <X11/Xlib.h>
@@ -23,6 +24,9 @@ std::mutex gMutex;
 std::vector<std::pair<Display*, X11ErrorTrap::State*>> gTrapped;
 std::atomic<XErrorHandler> gPreviousErrorHandler{nullptr};
 std::atomic<XIOErrorHandler> gPreviousIOErrorHandler{nullptr};
+// Set while a trap puts ours in front: the handlers they replace are known a moment later.
+std::atomic<bool> gInstalling{false};
+constexpr int kMaxInstallWaits = 10000;
 
 X11ErrorTrap::State* Find(Display* display) {
   const auto found = std::find_if(gTrapped.begin(), gTrapped.end(), [&](const auto& t) { return t.first == display; });
@@ -35,6 +39,9 @@ thread_local bool tHandingOn = false;
 
 template <class Handler, class... Args>
 int HandOn(const std::atomic<Handler>& previous, Args... args) {
+  // Another thread's error while ours is being installed waits (a bounded while) for the
+  // handler it belongs to.
+  for (int i = 0; i < kMaxInstallWaits && gInstalling.load(); ++i) std::this_thread::yield();
   const Handler handler = previous.load();
   if (!handler || tHandingOn) return 0;
   tHandingOn = true;
@@ -78,9 +85,11 @@ X11ErrorTrap::X11ErrorTrap(Display* display) : mDisplay(display), mState(std::ma
   // Ours in front of whatever is installed now: a host may have installed its own over
   // ours since an earlier trap. Xlib is called outside the lock: it may take locks of its
   // own while a handler waits for ours.
+  gInstalling = true;
   if (const XErrorHandler current = XSetErrorHandler(OnError); current != OnError) gPreviousErrorHandler = current;
   if (const XIOErrorHandler current = XSetIOErrorHandler(OnIOError); current != OnIOError)
     gPreviousIOErrorHandler = current;
+  gInstalling = false;
   XSetIOErrorExitHandler(display, OnConnectionLost, nullptr);
 }
 
