@@ -61,40 +61,40 @@ TEST_F(ProgramRunner, ArgumentsReachTheProgramVerbatimWithoutAShell) {
   EXPECT_TRUE(NoChildLeft());
 }
 
-TEST_F(ProgramRunner, OutcomesOfMissingSilentNoisyKilledAndEarlyClosingPrograms) {
-  programs.Add("reads-stdin", "/bin/cat");  // would wait forever on an inherited terminal
-  programs.Add("floods", "/usr/bin/head -c 1000000 /dev/zero");
-  programs.Add("killed", "kill -9 $$");
-  // Ends its output long before it ends: the timer finds its end.
-  programs.Add("closes-early", "printf done; exec >&-; /bin/sleep 0.2; exit 4");
+TEST_F(ProgramRunner, OutcomesOfSilentNoisyKilledAndEarlyClosingPrograms) {
+  struct Case {
+    const char* program;
+    const char* script;
+    bool watched;  // false: a loop that watches no descriptors, where the timer reads the output
+    ProgramResult::EOutcome outcome;
+    int exitCode;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"reads-stdin", "/bin/cat", true, ProgramResult::kExited, 0, ""},  // would wait on an inherited terminal
+      {"floods", "/usr/bin/head -c 1000000 /dev/zero", true, ProgramResult::kExited, 0,
+       std::string(iplug::kMaxProgramOutput, '\0')},
+      {"killed", "kill -9 $$", true, ProgramResult::kAbnormal, -1, ""},
+      // Ends its output long before it ends: the timer finds its end.
+      {"closes-early", "printf done; exec >&-; /bin/sleep 0.2; exit 4", true, ProgramResult::kExited, 4, "done"},
+      {"talks", "printf 'a line'; exit 5", false, ProgramResult::kExited, 5, "a line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    programs.Add(c.program, c.script);
+    loop.refuseWatches = !c.watched;
+    const std::optional<ProgramResult> result = Run({c.program});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, c.outcome);
+    EXPECT_EQ(result->exitCode, c.exitCode);
+    EXPECT_EQ(result->output, c.output);
+  }
+  EXPECT_TRUE(NoChildLeft());
 
   const iplug::ProgramStart missing = runner.Start({"no-such-program"}, [](ProgramResult) {});
   EXPECT_EQ(missing.program, nullptr);
   EXPECT_EQ(missing.error, ENOENT);
   EXPECT_EQ(runner.Start({}, [](ProgramResult) {}).program, nullptr);
-
-  const std::optional<ProgramResult> reads = Run({"reads-stdin"});
-  ASSERT_TRUE(reads);
-  EXPECT_EQ(reads->outcome, ProgramResult::kExited);
-  EXPECT_EQ(reads->exitCode, 0);
-  EXPECT_EQ(reads->output, "");
-
-  const std::optional<ProgramResult> floods = Run({"floods"});
-  ASSERT_TRUE(floods);
-  EXPECT_EQ(floods->outcome, ProgramResult::kExited);
-  EXPECT_EQ(floods->exitCode, 0);
-  EXPECT_EQ(floods->output, std::string(iplug::kMaxProgramOutput, '\0'));
-
-  const std::optional<ProgramResult> killed = Run({"killed"});
-  ASSERT_TRUE(killed);
-  EXPECT_EQ(killed->outcome, ProgramResult::kAbnormal);
-
-  const std::optional<ProgramResult> early = Run({"closes-early"});
-  ASSERT_TRUE(early);
-  EXPECT_EQ(early->outcome, ProgramResult::kExited);
-  EXPECT_EQ(early->exitCode, 4);
-  EXPECT_EQ(early->output, "done");
-  EXPECT_TRUE(NoChildLeft());
 }
 
 TEST_F(ProgramRunner, AProgramLetGoOfWhileRunningIsKilledAndReapedWithoutAnAnswer) {
@@ -118,17 +118,6 @@ TEST_F(ProgramRunner, AProgramLetGoOfWhileRunningIsKilledAndReapedWithoutAnAnswe
   EXPECT_EQ(refused.error, 0);
   EXPECT_TRUE(NoChildLeft());
   EXPECT_EQ(loop.Watches(), 0);
-}
-
-TEST_F(ProgramRunner, ALoopThatWatchesNoDescriptorsFollowsTheProgramByItsTimer) {
-  programs.Add("talks", "printf 'a line'; exit 5");
-  loop.refuseWatches = true;
-  const std::optional<ProgramResult> result = Run({"talks"});
-  ASSERT_TRUE(result);
-  EXPECT_EQ(result->outcome, ProgramResult::kExited);
-  EXPECT_EQ(result->exitCode, 5);
-  EXPECT_EQ(result->output, "a line");
-  EXPECT_TRUE(NoChildLeft());
 }
 
 TEST_F(ProgramRunner, TheFilePromptRunsTheRealZenityProgramByName) {
