@@ -1,14 +1,16 @@
 #include "IGraphicsLinux.h"
 
 #include <algorithm>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "Framebuffer.h"
 #include "NanoVGBackend.h"
 #include "PngFile.h"
 #include "ScreenScale.h"
-#include "X11Errors.h"
+#include "X11ErrorTrap.h"
 #include "X11Keys.h"
 
 // Last: Xlib's macros (None, Bool, Status ...) reach nothing of ours.
@@ -53,15 +55,15 @@ class CurrentContextKeeper {
 // halfway.
 struct X11Window {
   Display* display = nullptr;
-  std::unique_ptr<X11ErrorTrap> errors;  // from opening the connection until after closing it
+  std::unique_ptr<X11ErrorTrap> errors;  // from the opening of the connection to its closing
   ::Window window = 0;
   ::Window parent = 0;
   Colormap colormap = 0;
   GLXContext context = nullptr;
   Cursor invisibleCursor = 0;
+  bool destroyed = false;  // by the server, with its parent: nothing is drawn into it any more
   float scale = 1.0f;  // pixels per unit
   int widthPx = 0, heightPx = 0;
-  bool gone = false;  // destroyed by the server with its parent
   std::optional<CurrentContextKeeper> afterClose;  // what was current when the editor started closing
 
   X11Window() = default;
@@ -69,11 +71,35 @@ struct X11Window {
   X11Window& operator=(const X11Window&) = delete;
   ~X11Window();
 
+  // False, touching no context, once the window or the connection is gone.
   bool MakeCurrent() const {
-    if (gone) return false;
+    if (destroyed || errors->ConnectionLost()) return false;
     return glXGetCurrentContext() == context || glXMakeCurrent(display, window, context) == True;
   }
+  // Waits for the server to answer every request so far; throws when it refused one or the
+  // connection is gone.
+  void ThrowOnErrors(const char* what) const {
+    XSync(display, False);
+    if (const std::string error = errors->TakeErrors(); !error.empty())
+      throw std::runtime_error(std::string(what) + ": " + error);
+    if (errors->ConnectionLost()) throw std::runtime_error("the X connection was lost");
+  }
 };
+
+X11Window::~X11Window() {
+  if (!display) return;
+  if (context) {
+    if (glXGetCurrentContext() == context) glXMakeCurrent(display, None, nullptr);
+    glXDestroyContext(display, context);
+  }
+  afterClose.reset();
+  if (invisibleCursor) XFreeCursor(display, invisibleCursor);
+  if (window && !destroyed) XDestroyWindow(display, window);
+  if (colormap) XFreeColormap(display, colormap);
+  XSync(display, False);  // errors of the requests above still land in the trap
+  errors.reset();
+  XCloseDisplay(display);
+}
 
 }  // namespace detail
 
@@ -87,12 +113,6 @@ void SetXEmbedInfo(Display* display, ::Window window) {
   const Atom info = XInternAtom(display, "_XEMBED_INFO", False);
   const long data[2] = {0, 1};
   XChangeProperty(display, window, info, info, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(data), 2);
-}
-
-// Whether an error has come back for any request so far.
-bool Refused(const detail::X11Window& w) {
-  XSync(w.display, False);
-  return w.errors->FirstError() != 0;
 }
 
 // A double-buffered RGBA configuration with an 8-bit stencil buffer for a window.
@@ -147,8 +167,11 @@ X11WindowOwner::X11WindowOwner(unsigned long parent, int width, int height, floa
   w.widthPx = ScaledPixels(width, w.scale);
   w.heightPx = ScaledPixels(height, w.scale);
   w.parent = parent ? parent : RootWindow(w.display, DefaultScreen(w.display));
+  // A bad parent (gone, a pixmap, an id nobody made) ends here, before anything is made in it.
   XWindowAttributes parentAttributes{};
-  if (!XGetWindowAttributes(w.display, w.parent, &parentAttributes)) throw std::runtime_error("the parent is no window");
+  const bool parentIsWindow = XGetWindowAttributes(w.display, w.parent, &parentAttributes) != 0;
+  w.ThrowOnErrors("the parent is no window");
+  if (!parentIsWindow) throw std::runtime_error("the parent is no window");
 
   const GLXFBConfig config = ChooseConfig(w.display);
   XVisualInfo* visual = config ? glXGetVisualFromFBConfig(w.display, config) : nullptr;
@@ -164,28 +187,15 @@ X11WindowOwner::X11WindowOwner(unsigned long parent, int width, int height, floa
                            CWColormap | CWEventMask | CWBorderPixel | CWBackPixel, &attributes);
   XFree(visual);
   SetXEmbedInfo(w.display, w.window);
-  if (Refused(w)) throw std::runtime_error("the X server refused the window");
+  w.ThrowOnErrors("the X server refused the window");  // before GLX meets it
   w.context = glXCreateNewContext(w.display, config, GLX_RGBA_TYPE, nullptr, True);
   if (!w.context) throw std::runtime_error("no GLX context");
   XMapWindow(w.display, w.window);
-  if (!w.MakeCurrent() || Refused(w)) throw std::runtime_error("the GLX context cannot be made current");
+  if (!w.MakeCurrent()) throw std::runtime_error("the GLX context cannot be made current");
+  w.ThrowOnErrors("the X server refused the window's GLX context");
 }
 
 X11WindowOwner::~X11WindowOwner() = default;
-
-X11Window::~X11Window() {
-  if (!display) return;
-  if (context) {
-    if (glXGetCurrentContext() == context) glXMakeCurrent(display, None, nullptr);
-    glXDestroyContext(display, context);
-  }
-  afterClose.reset();
-  if (invisibleCursor) XFreeCursor(display, invisibleCursor);
-  if (window && !gone) XDestroyWindow(display, window);
-  if (colormap) XFreeColormap(display, colormap);
-  XCloseDisplay(display);
-  errors.reset();
-}
 
 }  // namespace detail
 
@@ -195,11 +205,14 @@ std::unique_ptr<IGraphicsLinux> IGraphicsLinux::Create(IEditorDelegate& delegate
   const detail::CurrentContextKeeper keep;
   try {
     std::unique_ptr<IGraphicsLinux> window(new IGraphicsLinux(delegate, width, height, fps, scale, host));
-    if (!window->Start(host, fps)) return nullptr;
+    if (!window->Start(host, fps)) throw std::runtime_error("the loop refuses the frame timer or the X connection");
     return window;
-  } catch (const std::exception&) {
-    return nullptr;
+  } catch (const std::exception& e) {
+    std::cerr << "Editor window: " << e.what() << ".\n";
+  } catch (...) {
+    std::cerr << "Editor window: it cannot be made.\n";
   }
+  return nullptr;
 }
 
 IGraphicsLinux::IGraphicsLinux(IEditorDelegate& delegate, int width, int height, int fps, float scale,
@@ -210,13 +223,15 @@ IGraphicsLinux::IGraphicsLinux(IEditorDelegate& delegate, int width, int height,
 IGraphicsLinux::~IGraphicsLinux() {
   mFrameTimer.reset();
   mConnectionWatch.reset();
-  // The back end goes with the context's resources; without the window, with no context
-  // at all rather than with the host's.
+  // The back end deletes its resources in the current context: ours, or none at all, where
+  // the deletions do nothing (our context's objects go with it). Never another editor's, and
+  // the context current before (the host's) is current again once the window is gone.
   mWindow->afterClose.emplace();
-  if (!mWindow->MakeCurrent()) glXMakeCurrent(mWindow->display, None, nullptr);
+  if (!mWindow->MakeCurrent() && glXGetCurrentContext()) glXMakeCurrent(glXGetCurrentDisplay(), None, nullptr);
 }
 
 bool IGraphicsLinux::Start(const EditorWindowHost& host, int fps) {
+  SetEventLoop(*host.timers, *host.events);
   mConnectionWatch = host.events->WatchReadable(ConnectionNumber(mWindow->display), [this] { ProcessEvents(); });
   mFrameTimer = host.timers->StartTimer(std::max(1, 1000 / fps), [this] { OnFrame(); });
   XFlush(mWindow->display);
@@ -226,11 +241,21 @@ bool IGraphicsLinux::Start(const EditorWindowHost& host, int fps) {
 unsigned long IGraphicsLinux::GetWindow() const { return mWindow->window; }
 
 void IGraphicsLinux::ProcessEvents() {
-  while (XPending(mWindow->display) > 0) {
+  while (!mWindow->errors->ConnectionLost() && XPending(mWindow->display) > 0) {
     XEvent event;
     XNextEvent(mWindow->display, &event);
-    HandleEvent(&event);
+    mEventGuard.Run([&] { HandleEvent(&event); });  // a failing event spoils no other
   }
+  CheckConnection();
+}
+
+void IGraphicsLinux::CheckConnection() {
+  const std::string errors = mWindow->errors->TakeErrors();
+  if (!errors.empty()) std::cerr << "Editor window: X error: " << errors << " (carrying on).\n";
+  if (!mWindow->errors->ConnectionLost() || !mFrameTimer) return;
+  std::cerr << "Editor window: the X connection was lost; the editor stays blank until it is closed.\n";
+  mFrameTimer.reset();  // from inside its own tick, or the watch's callback: both allowed
+  mConnectionWatch.reset();
 }
 
 void IGraphicsLinux::HandleEvent(void* xEvent) {
@@ -270,7 +295,9 @@ void IGraphicsLinux::HandleEvent(void* xEvent) {
       break;
     }
     case DestroyNotify:
-      if (event.xdestroywindow.window == mWindow->window) mWindow->gone = true;
+      // A host that destroys its window before closing the editor: drawing into the dead
+      // window would only stall in the GL driver.
+      if (event.xdestroywindow.window == mWindow->window) mWindow->destroyed = true;
       break;
     case LeaveNotify:
       if (event.xcrossing.mode == NotifyNormal) OnMouseOut();
@@ -295,9 +322,11 @@ void IGraphicsLinux::HandleEvent(void* xEvent) {
 
 void IGraphicsLinux::OnFrame() {
   ProcessEvents();
-  if (mWindow->gone) return;
-  OnFrameTick();
-  if (mExposed || IsDirty()) DrawFrame();
+  if (!mFrameTimer) return;  // the connection is gone
+  mFrameGuard.Run([this] {
+    OnFrameTick();
+    if (mExposed || IsDirty()) DrawFrame();
+  });
 }
 
 void IGraphicsLinux::DrawFrame() {
