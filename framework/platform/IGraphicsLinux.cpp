@@ -1,15 +1,15 @@
 #include "IGraphicsLinux.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "Framebuffer.h"
 #include "NanoVGBackend.h"
 #include "PngFile.h"
+#include "ScreenScale.h"
 #include "X11ErrorTrap.h"
 #include "X11Keys.h"
 
@@ -17,13 +17,42 @@
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
-#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 
 namespace iplug::igraphics {
 
 namespace detail {
 
+// The GLX context current on this thread when it was made (the host's, or none), made
+// current again when it goes: the editor leaves the embedding side's drawing as it was.
+class CurrentContextKeeper {
+ public:
+  CurrentContextKeeper()
+      : mDisplay(glXGetCurrentDisplay()),
+        mDraw(glXGetCurrentDrawable()),
+        mRead(glXGetCurrentReadDrawable()),
+        mContext(glXGetCurrentContext()) {}
+  ~CurrentContextKeeper() {
+    if (glXGetCurrentContext() == mContext && glXGetCurrentDrawable() == mDraw &&
+        glXGetCurrentReadDrawable() == mRead)
+      return;
+    if (mContext) {
+      glXMakeContextCurrent(mDisplay, mDraw, mRead, mContext);
+    } else if (Display* display = glXGetCurrentDisplay()) {
+      glXMakeCurrent(display, None, nullptr);
+    }
+  }
+  CurrentContextKeeper(const CurrentContextKeeper&) = delete;
+  CurrentContextKeeper& operator=(const CurrentContextKeeper&) = delete;
+
+ private:
+  Display* mDisplay;
+  GLXDrawable mDraw, mRead;
+  GLXContext mContext;
+};
+
+// Everything it holds is released by its destructor, also when the window's making failed
+// halfway.
 struct X11Window {
   Display* display = nullptr;
   std::unique_ptr<X11ErrorTrap> errors;  // from the opening of the connection to its closing
@@ -35,14 +64,16 @@ struct X11Window {
   bool destroyed = false;  // by the server, with its parent: nothing is drawn into it any more
   float scale = 1.0f;  // pixels per unit
   int widthPx = 0, heightPx = 0;
+  std::optional<CurrentContextKeeper> afterClose;  // what was current when the editor started closing
 
   X11Window() = default;
-  // Also ends a window whose making failed half way.
-  ~X11Window();
   X11Window(const X11Window&) = delete;
   X11Window& operator=(const X11Window&) = delete;
+  ~X11Window();
 
+  // False, touching no context, once the window or the connection is gone.
   bool MakeCurrent() const {
+    if (destroyed || errors->ConnectionLost()) return false;
     return glXGetCurrentContext() == context || glXMakeCurrent(display, window, context) == True;
   }
   // Waits for the server to answer every request so far; throws when it refused one or the
@@ -61,6 +92,7 @@ X11Window::~X11Window() {
     if (glXGetCurrentContext() == context) glXMakeCurrent(display, None, nullptr);
     glXDestroyContext(display, context);
   }
+  afterClose.reset();
   if (invisibleCursor) XFreeCursor(display, invisibleCursor);
   if (window && !destroyed) XDestroyWindow(display, window);
   if (colormap) XFreeColormap(display, colormap);
@@ -73,26 +105,14 @@ X11Window::~X11Window() {
 
 namespace {
 
-constexpr long kEventMask =
-    ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | LeaveWindowMask |
-    StructureNotifyMask;
+constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                            LeaveWindowMask | StructureNotifyMask;
 
-// Xft.dpi / 96 from the server's resources; 1 when unset or unreadable.
-float ScreenScaleOf(Display* display) {
-  const char* resources = XResourceManagerString(display);
-  if (!resources) return 1.0f;
-  XrmInitialize();
-  XrmDatabase database = XrmGetStringDatabase(resources);
-  if (!database) return 1.0f;
-  float scale = 1.0f;
-  char* type = nullptr;
-  XrmValue value{};
-  if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) == True && value.addr) {
-    const double dpi = std::strtod(value.addr, nullptr);
-    if (dpi >= 48.0 && dpi <= 960.0) scale = static_cast<float>(dpi / 96.0);
-  }
-  XrmDestroyDatabase(database);
-  return scale;
+// The window is an XEmbed client (protocol version 0, mapped), as embedders expect.
+void SetXEmbedInfo(Display* display, ::Window window) {
+  const Atom info = XInternAtom(display, "_XEMBED_INFO", False);
+  const long data[2] = {0, 1};
+  XChangeProperty(display, window, info, info, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(data), 2);
 }
 
 // A double-buffered RGBA configuration with an 8-bit stencil buffer for a window.
@@ -144,9 +164,14 @@ X11WindowOwner::X11WindowOwner(unsigned long parent, int width, int height, floa
   if (!w.display) throw std::runtime_error("no X display");
   w.errors = std::make_unique<X11ErrorTrap>(w.display);
   w.scale = scale * (screenScale > 0.0f ? screenScale : ScreenScaleOf(w.display));
-  w.widthPx = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * w.scale)));
-  w.heightPx = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * w.scale)));
+  w.widthPx = ScaledPixels(width, w.scale);
+  w.heightPx = ScaledPixels(height, w.scale);
   w.parent = parent ? parent : RootWindow(w.display, DefaultScreen(w.display));
+  // A bad parent (gone, a pixmap, an id nobody made) ends here, before anything is made in it.
+  XWindowAttributes parentAttributes{};
+  const bool parentIsWindow = XGetWindowAttributes(w.display, w.parent, &parentAttributes) != 0;
+  w.ThrowOnErrors("the parent is no window");
+  if (!parentIsWindow) throw std::runtime_error("the parent is no window");
 
   const GLXFBConfig config = ChooseConfig(w.display);
   XVisualInfo* visual = config ? glXGetVisualFromFBConfig(w.display, config) : nullptr;
@@ -161,7 +186,8 @@ X11WindowOwner::X11WindowOwner(unsigned long parent, int width, int height, floa
                            static_cast<unsigned>(w.heightPx), 0, visual->depth, InputOutput, visual->visual,
                            CWColormap | CWEventMask | CWBorderPixel | CWBackPixel, &attributes);
   XFree(visual);
-  w.ThrowOnErrors("the X server refused the window");  // a bad parent ends here, before GLX meets it
+  SetXEmbedInfo(w.display, w.window);
+  w.ThrowOnErrors("the X server refused the window");  // before GLX meets it
   w.context = glXCreateNewContext(w.display, config, GLX_RGBA_TYPE, nullptr, True);
   if (!w.context) throw std::runtime_error("no GLX context");
   XMapWindow(w.display, w.window);
@@ -176,6 +202,7 @@ X11WindowOwner::~X11WindowOwner() = default;
 std::unique_ptr<IGraphicsLinux> IGraphicsLinux::Create(IEditorDelegate& delegate, int width, int height, int fps,
                                                        float scale, const EditorWindowHost& host) {
   if (!host.timers || !host.events || width <= 0 || height <= 0 || fps <= 0 || !(scale > 0.0f)) return nullptr;
+  const detail::CurrentContextKeeper keep;
   try {
     std::unique_ptr<IGraphicsLinux> window(new IGraphicsLinux(delegate, width, height, fps, scale, host));
     if (!window->Start(host, fps)) throw std::runtime_error("the loop refuses the frame timer or the X connection");
@@ -197,9 +224,10 @@ IGraphicsLinux::~IGraphicsLinux() {
   mFrameTimer.reset();
   mConnectionWatch.reset();
   // The back end deletes its resources in the current context: ours, or none at all, where
-  // the deletions do nothing (our context's objects go with it). Never another editor's.
-  const bool ours = !mWindow->errors->ConnectionLost() && !mWindow->destroyed && mWindow->MakeCurrent();
-  if (!ours && glXGetCurrentContext()) glXMakeCurrent(glXGetCurrentDisplay(), None, nullptr);
+  // the deletions do nothing (our context's objects go with it). Never another editor's, and
+  // the context current before (the host's) is current again once the window is gone.
+  mWindow->afterClose.emplace();
+  if (!mWindow->MakeCurrent() && glXGetCurrentContext()) glXMakeCurrent(glXGetCurrentDisplay(), None, nullptr);
 }
 
 bool IGraphicsLinux::Start(const EditorWindowHost& host, int fps) {
@@ -302,14 +330,16 @@ void IGraphicsLinux::OnFrame() {
 }
 
 void IGraphicsLinux::DrawFrame() {
-  if (mWindow->destroyed || !mWindow->MakeCurrent()) return;
+  const detail::CurrentContextKeeper keep;
+  if (!mWindow->MakeCurrent()) return;
   Draw();
   glXSwapBuffers(mWindow->display, mWindow->window);
   mExposed = false;
 }
 
 RgbaImage IGraphicsLinux::Capture() {
-  if (mWindow->errors->ConnectionLost() || mWindow->destroyed || !mWindow->MakeCurrent()) return RgbaImage();
+  const detail::CurrentContextKeeper keep;
+  if (!mWindow->MakeCurrent()) return RgbaImage();
   Draw();
   glReadBuffer(GL_BACK);
   RgbaImage image = ReadFramebuffer(mWindow->widthPx, mWindow->heightPx);

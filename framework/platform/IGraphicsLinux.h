@@ -9,16 +9,19 @@
 // the X connection from its event source drive it (a GLib main loop in the standalone
 // program, the host's run loop in the VST3 plug-in); the context's file prompt follows its
 // dialog program through the same loop. Queued X events are also handled at every frame,
-// since Xlib may have read them off the connection already.
+// since Xlib may have read them off the connection already. Opening, each frame and closing
+// leave the GLX context that was current before (the host's) current again.
 //
 // Nothing ends the host: an exception from handling an event or drawing a frame is reported
 // on standard error and the window carries on; X errors on the window's own connection are
 // trapped (X11ErrorTrap): while the window is being made they make Create fail, later they
-// are reported; a lost connection stops the window's timer and watch, leaving it blank.
+// are reported; a lost connection stops the window's timer and watch, leaving it blank; a
+// window destroyed with its parent draws nothing more until it is deleted.
 //
 // User-interface thread only. Editor units; the window is width x height units at the
-// drawing scale, which is the scale asked for times the screen's scale factor (pixels =
-// units x scale).
+// drawing scale, which is the scale asked for times the screen's scale factor: the
+// embedding side's screenScale when it gives one (a host's content scale), else the
+// display's own (pixels = units x scale, ScaledPixels).
 #include <filesystem>
 #include <memory>
 
@@ -45,11 +48,12 @@ class X11WindowOwner {
 
 class IGraphicsLinux final : private detail::X11WindowOwner, public IGraphics {
  public:
-  // Opens the window on the display named by $DISPLAY and maps it; the context follows its
-  // file prompts through the host's factory and source. Null, with the reason on standard
-  // error, when there is no display, no GLX configuration with a stencil buffer, no NanoVG,
-  // when the X server refuses the window (a parent that does not exist), or when the host's
-  // factory or source refuses the frame timer or the connection's watch.
+  // Opens the window on the display named by $DISPLAY and maps it, an XEmbed client; the
+  // context follows its file prompts through the host's factory and source. Null, with the
+  // reason on standard error, when there is no display, the parent is no window, the X
+  // server refuses the window, there is no GLX configuration with a stencil buffer, no
+  // NanoVG, or when the host's factory or source refuses the frame timer or the
+  // connection's watch.
   static std::unique_ptr<IGraphicsLinux> Create(IEditorDelegate& delegate, int width, int height, int fps, float scale,
                                                 const EditorWindowHost& host);
   ~IGraphicsLinux() override;

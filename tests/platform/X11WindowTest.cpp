@@ -22,6 +22,7 @@
 #include "IControl.h"
 #include "IEditorDelegate.h"
 #include "IGraphicsLinux.h"
+#include "MesaDriverStaysLoaded.h"
 #include "Occurrences.h"
 
 // Last: Xlib's macros reach nothing above.
@@ -32,21 +33,7 @@
 
 namespace {
 
-// Mesa loads its driver for the first display that starts GLX and unloads it when the last
-// one closes, leaving some of the driver's allocations behind where the leak check finds
-// them without a module to name (so no suppression can match them). One connection with
-// GLX started, open for the whole run, keeps the driver loaded.
-class MesaDriverStaysLoaded : public testing::Environment {
- public:
-  void SetUp() override {
-    gConnection = XOpenDisplay(nullptr);
-    if (!gConnection) return;
-    int count = 0;
-    if (GLXFBConfig* configs = glXGetFBConfigs(gConnection, DefaultScreen(gConnection), &count)) XFree(configs);
-  }
-  static inline Display* gConnection = nullptr;  // never closed
-};
-testing::Environment* const gMesaDriver = testing::AddGlobalTestEnvironment(new MesaDriverStaysLoaded);
+testing::Environment* const gMesaDriver = testing::AddGlobalTestEnvironment(new orveltest::MesaDriverStaysLoaded);
 
 using iplug::igraphics::IColor;
 using iplug::igraphics::IGraphics;

@@ -58,8 +58,8 @@ class RecordingGraphics : public iplug::igraphics::IGraphics {
   static constexpr int kWidth = 400;
   static constexpr int kHeight = 300;
 
-  RecordingGraphics(UILog& log, iplug::IEditorDelegate& delegate)
-      : IGraphics(delegate, kWidth, kHeight, 60, 1.0f, std::make_unique<iplug::igraphics::RecordingBackend>()),
+  RecordingGraphics(UILog& log, iplug::IEditorDelegate& delegate, float scale = 1.0f)
+      : IGraphics(delegate, kWidth, kHeight, 60, scale, std::make_unique<iplug::igraphics::RecordingBackend>()),
         mLog(log) {}
   ~RecordingGraphics() override {
     mLog.openPrompt = nullptr;  // a prompt ends with its context, unanswered
