@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
 #include "DeviceSettings.h"
+#include "JackWatch.h"
 
 namespace {
 
@@ -31,14 +33,19 @@ Result Guarded(Result fallback, Call&& call) noexcept {
   return fallback;
 }
 
+// Under JACK, a stream whose server has ended is given up with the RtAudio object that holds
+// it (never released: libjack owns its client now), and a fresh object takes its place.
 class RtAudioBackend final : public IAudioBackend {
  public:
-  explicit RtAudioBackend(std::unique_ptr<RtAudio> audio) : mAudio(std::move(audio)) {}
+  RtAudioBackend(RtAudio::Api api, std::unique_ptr<RtAudio> audio) : mApi(api), mAudio(std::move(audio)) {}
   // Closed here, where a failure is caught, not in RtAudio's destructor.
-  ~RtAudioBackend() override { CloseStream(); }
+  ~RtAudioBackend() override {
+    CloseStream();
+    if (mStreamJack) (void)mAudio.release();
+  }
 
   std::vector<std::uint32_t> DeviceIds() override {
-    return Guarded(std::vector<std::uint32_t>{}, [this] {
+    return Call(std::vector<std::uint32_t>{}, [this] {
       std::vector<std::uint32_t> ids(mAudio->getDeviceCount());
       for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<std::uint32_t>(i);  // ids are indices
       return ids;
@@ -46,7 +53,7 @@ class RtAudioBackend final : public IAudioBackend {
   }
 
   std::optional<AudioDeviceInfo> DeviceInfo(std::uint32_t id) override {
-    return Guarded(std::optional<AudioDeviceInfo>{}, [&]() -> std::optional<AudioDeviceInfo> {
+    return Call(std::optional<AudioDeviceInfo>{}, [&]() -> std::optional<AudioDeviceInfo> {
       const RtAudio::DeviceInfo info = mAudio->getDeviceInfo(id);
       if (!info.probed) return std::nullopt;
       return AudioDeviceInfo{info.name,           info.inputChannels,   info.outputChannels,
@@ -56,7 +63,7 @@ class RtAudioBackend final : public IAudioBackend {
 
   bool OpenStream(const AudioStreamRequest& request, std::uint32_t& bufferFrames, AudioStreamCallback callback,
                   void* userData) override {
-    return Guarded(false, [&] {
+    return Call(false, [&] {
       RtAudio::StreamParameters output;
       output.deviceId = request.outputDevice;
       output.nChannels = request.outputChannels;
@@ -66,6 +73,7 @@ class RtAudioBackend final : public IAudioBackend {
       RtAudio::StreamOptions options;
       options.flags = RTAUDIO_NONINTERLEAVED;
       unsigned int frames = bufferFrames;
+      if (mApi == RtAudio::UNIX_JACK) mStreamJack.emplace();
       mAudio->openStream(&output, request.inputChannels > 0 ? &input : nullptr, RTAUDIO_FLOAT64, request.sampleRate,
                          &frames, callback, userData, &options, &AudioErrorCallback);
       if (!mAudio->isStreamOpen()) return false;
@@ -75,35 +83,51 @@ class RtAudioBackend final : public IAudioBackend {
   }
 
   bool StartStream() override {
-    return Guarded(false, [this] {
+    return Call(false, [this] {
       mAudio->startStream();
       return mAudio->isStreamRunning();
     });
   }
 
   void AbortStream() override {
-    Guarded(false, [this] {
+    Call(false, [this] {
       if (mAudio->isStreamRunning()) mAudio->abortStream();
       return true;
     });
   }
 
   void CloseStream() override {
-    Guarded(false, [this] {
+    Call(false, [this] {
       if (mAudio->isStreamOpen()) mAudio->closeStream();
+      mStreamJack.reset();
       return true;
     });
   }
 
   bool IsStreamOpen() override {
-    return Guarded(false, [this] { return mAudio->isStreamOpen(); });
+    return mAudio && Guarded(false, [this] { return mAudio->isStreamOpen(); });
   }
   bool IsStreamRunning() override {
-    return Guarded(false, [this] { return mAudio->isStreamRunning(); });
+    return mAudio && Guarded(false, [this] { return mAudio->isStreamRunning(); });
   }
 
  private:
+  // Runs one library call that may reach the server, after giving up an ended JACK stream.
+  template <class Result, class Body>
+  Result Call(Result fallback, Body&& body) noexcept {
+    if (mStreamJack && mStreamJack->Ended()) {
+      mStreamJack.reset();
+      (void)mAudio.release();
+      mAudio = Guarded(std::unique_ptr<RtAudio>{}, [this] { return std::make_unique<RtAudio>(mApi); });
+    }
+    if (mApi == RtAudio::UNIX_JACK) WatchJackServer();
+    if (!mAudio) return fallback;
+    return Guarded(std::move(fallback), std::forward<Body>(body));
+  }
+
+  RtAudio::Api mApi;
   std::unique_ptr<RtAudio> mAudio;
+  std::optional<JackLifetime> mStreamJack;  // while a JACK stream is open
 };
 
 }  // namespace
@@ -124,6 +148,6 @@ std::unique_ptr<IAudioBackend> MakeRtAudioBackend(std::uint32_t driverType) {
     }
     auto audio = std::make_unique<RtAudio>(api);
     if (audio->getCurrentApi() != api) return nullptr;
-    return std::make_unique<RtAudioBackend>(std::move(audio));
+    return std::make_unique<RtAudioBackend>(api, std::move(audio));
   });
 }

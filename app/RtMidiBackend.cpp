@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <string_view>
 #include <thread>
+
+#include "JackWatch.h"
 
 namespace {
 
@@ -30,49 +33,71 @@ Result Guarded(Result fallback, Call&& call) noexcept {
 
 RtMidi::Api ApiOf(EMidiSystem system) { return system == kMidiJack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA; }
 
+// An RtMidi object with, under JACK, the lifetime of the server its client belongs to.
+template <class T>
+struct Opened {
+  std::unique_ptr<T> library;
+  std::optional<JackLifetime> jack;
+};
+
 // The first object of type T that opens on one of the systems; RtMidi falls back on its own
 // when asked for an API it was built without, which is not taken.
 template <class T, class... Args>
-std::unique_ptr<T> MakeOnFirstSystem(const std::vector<EMidiSystem>& systems, const Args&... args) {
+Opened<T> OpenOnFirstSystem(const std::vector<EMidiSystem>& systems, const Args&... args) {
   std::vector<RtMidi::Api> compiled;
   RtMidi::getCompiledApi(compiled);
   for (const EMidiSystem system : systems) {
     const RtMidi::Api api = ApiOf(system);
     if (std::ranges::find(compiled, api) == compiled.end()) continue;
-    auto object = Guarded(std::unique_ptr<T>{}, [&] { return std::make_unique<T>(api, args...); });
-    if (object && object->getCurrentApi() == api) return object;
+    Opened<T> opened;
+    if (api == RtMidi::UNIX_JACK) opened.jack.emplace();  // before the object's client opens
+    opened.library = Guarded(std::unique_ptr<T>{}, [&] { return std::make_unique<T>(api, args...); });
+    if (opened.library && opened.library->getCurrentApi() == api) return opened;
   }
   PrintMidiError("no MIDI system could be opened");
-  return nullptr;
+  return {};
 }
 
-// What both directions share: the port list, opening and closing.
+// What both directions share: the port list, opening and closing. A JACK object whose
+// server has ended is given up: never touched again, and never released.
 template <class Interface, class Library>
 class RtMidiPorts : public Interface {
  public:
-  explicit RtMidiPorts(std::unique_ptr<Library> library) : mLibrary(std::move(library)) {}
+  explicit RtMidiPorts(Opened<Library> opened) : mLibrary(std::move(opened.library)), mJack(std::move(opened.jack)) {}
+  ~RtMidiPorts() override {
+    if (!Usable()) (void)mLibrary.release();
+  }
 
   unsigned int PortCount() override {
-    return Guarded(0u, [this] { return mLibrary->getPortCount(); });
+    return Usable() ? Guarded(0u, [this] { return mLibrary->getPortCount(); }) : 0u;
   }
   std::string PortName(unsigned int index) override {
-    return Guarded(std::string{}, [&] { return mLibrary->getPortName(index); });
+    return Usable() ? Guarded(std::string{}, [&] { return mLibrary->getPortName(index); }) : std::string{};
   }
   bool OpenPort(unsigned int index, const std::string& portName) override {
-    return Guarded(false, [&] {
-      mLibrary->openPort(index, portName);
-      return mLibrary->isPortOpen();
-    });
+    return Usable() && Guarded(false, [&] {
+             mLibrary->openPort(index, portName);
+             return mLibrary->isPortOpen();
+           });
   }
   void ClosePort() override {
-    Guarded(false, [this] {
-      mLibrary->closePort();
-      return true;
-    });
+    if (Usable()) Guarded(false, [this] {
+        mLibrary->closePort();
+        return true;
+      });
   }
 
  protected:
+  bool Usable() {
+    if (mJack && !mGivenUp && mJack->Ended()) mGivenUp = true;
+    return !mGivenUp;
+  }
+
   std::unique_ptr<Library> mLibrary;
+
+ private:
+  std::optional<JackLifetime> mJack;
+  bool mGivenUp = false;
 };
 
 class RtMidiInput final : public RtMidiPorts<IMidiInput, RtMidiIn> {
@@ -81,19 +106,19 @@ class RtMidiInput final : public RtMidiPorts<IMidiInput, RtMidiIn> {
 
   void SetCallback(MidiInputCallbackFunc callback, void* userData) override {
     mTarget = {callback, userData};
-    Guarded(false, [this] {
+    if (Usable()) Guarded(false, [this] {
       mLibrary->setCallback(&Deliver, &mTarget);
       return true;
     });
   }
   void CancelCallback() override {
-    Guarded(false, [this] {
+    if (Usable()) Guarded(false, [this] {
       mLibrary->cancelCallback();
       return true;
     });
   }
   void IgnoreTypes(bool sysEx, bool timing, bool activeSensing) override {
-    Guarded(false, [&] {
+    if (Usable()) Guarded(false, [&] {
       mLibrary->ignoreTypes(sysEx, timing, activeSensing);
       return true;
     });
@@ -120,7 +145,7 @@ class RtMidiOutput final : public RtMidiPorts<IMidiOutput, RtMidiOut> {
   using RtMidiPorts::RtMidiPorts;
 
   ~RtMidiOutput() override {
-    if (mLibrary->getCurrentApi() != RtMidi::UNIX_JACK) return;
+    if (!Usable() || mLibrary->getCurrentApi() != RtMidi::UNIX_JACK) return;
     ClosePort();
     std::this_thread::sleep_for(kJackOutputCloseDelay);
   }
@@ -129,14 +154,11 @@ class RtMidiOutput final : public RtMidiPorts<IMidiOutput, RtMidiOut> {
 }  // namespace
 
 std::unique_ptr<IMidiInput> MakeRtMidiInput(const std::vector<EMidiSystem>& systems) {
-  auto library = Guarded(std::unique_ptr<RtMidiIn>{}, [&] {
-    return MakeOnFirstSystem<RtMidiIn>(systems, std::string("RtMidi Input Client"), 100u);
-  });
-  return library ? std::make_unique<RtMidiInput>(std::move(library)) : nullptr;
+  Opened<RtMidiIn> opened = OpenOnFirstSystem<RtMidiIn>(systems, std::string("RtMidi Input Client"), 100u);
+  return opened.library ? std::make_unique<RtMidiInput>(std::move(opened)) : nullptr;
 }
 
 std::unique_ptr<IMidiOutput> MakeRtMidiOutput(const std::vector<EMidiSystem>& systems) {
-  auto library =
-      Guarded(std::unique_ptr<RtMidiOut>{}, [&] { return MakeOnFirstSystem<RtMidiOut>(systems, std::string("RtMidi Output Client")); });
-  return library ? std::make_unique<RtMidiOutput>(std::move(library)) : nullptr;
+  Opened<RtMidiOut> opened = OpenOnFirstSystem<RtMidiOut>(systems, std::string("RtMidi Output Client"));
+  return opened.library ? std::make_unique<RtMidiOutput>(std::move(opened)) : nullptr;
 }

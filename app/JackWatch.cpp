@@ -1,0 +1,36 @@
+#include "JackWatch.h"
+
+#include <jack/jack.h>
+
+#include <atomic>
+
+namespace {
+
+std::atomic<unsigned int> gServerEnds{0};
+std::atomic<bool> gWatching{false};
+
+// libjack's thread: the watched server has gone. Its client now belongs to libjack.
+void OnServerEnd(void* /*arg*/) noexcept {
+  gServerEnds.fetch_add(1);
+  gWatching.store(false);
+}
+
+}  // namespace
+
+void WatchJackServer() {
+  if (gWatching.load()) return;
+  jack_client_t* watch = jack_client_open("orvel-watch", JackNoStartServer, nullptr);
+  if (!watch) return;
+  jack_on_shutdown(watch, &OnServerEnd, nullptr);
+  gWatching.store(true);
+}
+
+JackLifetime::JackLifetime() {
+  WatchJackServer();
+  mEndsAtStart = gServerEnds.load();
+}
+
+bool JackLifetime::Ended() {
+  WatchJackServer();
+  return gServerEnds.load() != mEndsAtStart;
+}

@@ -1,0 +1,118 @@
+// The standalone host on a real JACK server (dummy driver), started by each test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "DeviceHost.h"
+#include "FileContents.h"
+#include "JackTestClient.h"
+#include "ServerProcess.h"
+#include "TempHome.h"
+
+namespace {
+
+using orveltest::JackServer;
+using orveltest::JackTestClient;
+
+class JackHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!orveltest::ServerProcess::Installed("jackd"))
+      GTEST_SKIP() << "jackd is not installed (scripts/install-deps.sh installs jackd2)";
+    server = std::make_unique<JackServer>();
+    ASSERT_TRUE(server->Ready()) << "the JACK server did not start";
+    // JACK at its own rate; both device names unknown, so the host takes JACK's default device.
+    const std::filesystem::path folder = home.ConfigHome() / "OrvelNormalizer";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(orveltest::WriteAll(folder / "settings.ini", "[audio]\r\ndriver=1\r\nsr=48000\r\n"));
+    host = orveltest::MakeDeviceHost();
+    host->SetMessageFunc([this](const std::string& text, const std::string&) { messages.push_back(text); });
+    ASSERT_TRUE(host->Initialize());
+  }
+  void TearDown() override { host.reset(); }
+
+  orveltest::TempHome home;
+  std::unique_ptr<JackServer> server;
+  std::unique_ptr<StandaloneHost> host;
+  std::vector<std::string> messages;
+};
+
+TEST_F(JackHost, ADuplexStreamAtJacksPeriodCarriesAClientsSineThroughThePlugIn) {
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  EXPECT_EQ(host->Settings().mAudioOutputDevice, "system");  // the default device, saved
+  EXPECT_EQ(host->StreamBufferFrames(), static_cast<std::uint32_t>(JackServer::kPeriodFrames));
+  EXPECT_TRUE(messages.empty());
+
+  // A source and a sink client take the place of the system ports on the host's stream.
+  constexpr double kFrequency = 100.0;   // one period is 480 frames, longer than the latency
+  constexpr double kAmplitude = 0.03;    // about -33 LUFS, far below the -14 LUFS target
+  const std::size_t kFrames = 3 * JackServer::kSampleRate;
+  JackTestClient source("orvelsource", 2, 0, kFrequency, kAmplitude, 0);
+  JackTestClient sink("orvelsink", 0, 2, 0.0, 0.0, kFrames);
+  ASSERT_TRUE(source.Active() && sink.Active());
+  const auto hostInputs = sink.Ports("^RtApiJack:", JackPortIsInput);
+  const auto hostOutputs = sink.Ports("^RtApiJack:", JackPortIsOutput);
+  ASSERT_EQ(hostInputs.size(), 2u);
+  ASSERT_EQ(hostOutputs.size(), 2u);
+  for (std::size_t c = 0; c < 2; ++c) {
+    const std::string channel = std::to_string(c + 1);
+    sink.Disconnect("system:capture_" + channel, hostInputs[c]);
+    sink.Disconnect(hostOutputs[c], "system:playback_" + channel);
+    ASSERT_TRUE(source.Connect("orvelsource:out_" + channel, hostInputs[c]));
+    ASSERT_TRUE(sink.Connect(hostOutputs[c], "orvelsink:in_" + channel));
+  }
+  ASSERT_TRUE(orveltest::WaitFor([&] { return sink.Recorded() == kFrames; }));
+
+  // The last stretch of 20 sine periods that the sink heard whole: the sine's phase gives the
+  // delay, its level the gain.
+  const std::vector<float>& out = sink.Recording();
+  const std::size_t window = 20 * 480;
+  std::size_t end = sink.Recorded();
+  while (end >= window && std::any_of(out.begin() + static_cast<std::ptrdiff_t>(end - window),
+                                      out.begin() + static_cast<std::ptrdiff_t>(end), [](float x) { return std::isnan(x); }))
+    --end;
+  ASSERT_GE(end, kFrames / 2) << "the sink missed too many cycles";
+  const double step = source.PhaseStep();
+  double inPhase = 0.0, quadrature = 0.0, energy = 0.0;
+  for (std::size_t k = end - window; k < end; ++k) {
+    const double angle = step * (static_cast<double>(sink.FirstFrameTime()) + static_cast<double>(k));
+    inPhase += out[k] * std::sin(angle);
+    quadrature += out[k] * std::cos(angle);
+    energy += static_cast<double>(out[k]) * out[k];
+  }
+  double delay = std::atan2(-quadrature, inPhase) / step;
+  if (delay < 0.0) delay += 2.0 * std::numbers::pi / step;
+  // The plug-in's reported latency, and one JACK period: RtAudio's JACK stream runs the
+  // callback on the input it captured in the period before (a pass-through plug-in
+  // measures 64 frames on this path).
+  EXPECT_NEAR(delay, host->Plug().GetPlugin().GetLatency() + JackServer::kPeriodFrames, 0.5);
+  const double outputRms = std::sqrt(energy / static_cast<double>(window));
+  EXPECT_GT(outputRms, 2.0 * kAmplitude / std::numbers::sqrt2);  // raised by more than 6 dB towards the target
+  EXPECT_LT(outputRms, 1.0);
+}
+
+TEST_F(JackHost, AServerKilledMidStreamLeavesTheHostResponsiveAndClosable) {
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  ASSERT_TRUE(orveltest::AudioFlows(*host));
+  server->Kill();
+  orveltest::WaitFor([&] { return !host->IsAudioRunning(); });  // the library may notice, or not
+  host->CreateAudioDriver();
+  host->ProbeAudioDevices();
+  EXPECT_TRUE(host->AudioOutputDeviceIds().empty());
+  EXPECT_FALSE(host->ApplyAudioSettings());
+  EXPECT_EQ(messages, std::vector<std::string>{"Please check the audio settings"});
+  host.reset();  // fades out, closes: returns
+}
+
+TEST_F(JackHost, ClosingARunningStreamReturnsAndAStartAfterwardsRunsAgain) {
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  ASSERT_TRUE(orveltest::AudioFlows(*host));
+  host->CloseAudio();
+  EXPECT_FALSE(host->IsAudioRunning());
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  EXPECT_TRUE(orveltest::AudioFlows(*host));
+}
+
+}  // namespace
