@@ -15,11 +15,17 @@ void OnServerEnd(void* /*arg*/) noexcept {
   gWatching.store(false);
 }
 
+void Silent(const char* /*message*/) {}
+
 }  // namespace
 
 void WatchJackServer() {
   if (gWatching.load()) return;
+  // No server running is the usual case: the watch's own connection errors are not printed.
+  void (*const printError)(const char*) = jack_error_callback;
+  jack_set_error_function(&Silent);
   jack_client_t* watch = jack_client_open("orvel-watch", JackNoStartServer, nullptr);
+  jack_set_error_function(printError);
   if (!watch) return;
   jack_on_shutdown(watch, &OnServerEnd, nullptr);
   gWatching.store(true);

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <jack/jack.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,17 +30,25 @@ std::filesystem::path TempFolder() {
 }  // namespace
 
 ServerProcess::ServerProcess(const std::vector<std::string>& argv, const std::filesystem::path& log) {
+  const std::filesystem::path program = Find(argv.at(0));
+  if (program.empty()) return;
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) mPid = pid;
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) {  // only calls that are safe after a fork, up to the exec
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test that crashes takes its server with it
+    if (::getppid() != parent) ::_exit(127);
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (in < 0 || out < 0 || ::dup2(in, STDIN_FILENO) < 0 || ::dup2(out, STDOUT_FILENO) < 0 ||
+        ::dup2(out, STDERR_FILENO) < 0)
+      ::_exit(127);
+    ::execve(program.c_str(), args.data(), environ);
+    ::_exit(127);
+  }
+  mPid = pid;
 }
 
 ServerProcess::~ServerProcess() {
@@ -72,12 +80,14 @@ bool ServerProcess::WaitUntil(const std::function<bool()>& ready) {
   return false;
 }
 
-bool ServerProcess::Installed(const std::string& program) {
+std::filesystem::path ServerProcess::Find(const std::string& program) {
   const char* path = std::getenv("PATH");
   std::istringstream folders(path ? path : "/usr/bin:/bin");
-  for (std::string folder; std::getline(folders, folder, ':');)
-    if (!folder.empty() && ::access((std::filesystem::path(folder) / program).c_str(), X_OK) == 0) return true;
-  return false;
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const std::filesystem::path candidate = std::filesystem::path(folder) / program;
+    if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // Sound servers the device tests start themselves: a program run in the background with an
-// argument vector (no shell), its output in a log file, stopped and reaped on destruction.
+// argument vector (no shell), its output in a log file, stopped and reaped on destruction,
+// and sent SIGTERM by the system should the test process die first.
 #include <sys/types.h>
 
 #include <filesystem>
@@ -25,8 +26,9 @@ class ServerProcess {
   // Asks ready() every 20 ms until it holds (true), or the process ends or ten seconds pass (false).
   bool WaitUntil(const std::function<bool()>& ready);
 
-  // Whether program is an executable file on PATH.
-  static bool Installed(const std::string& program);
+  // The executable file of that name on PATH; empty when there is none.
+  static std::filesystem::path Find(const std::string& program);
+  static bool Installed(const std::string& program) { return !Find(program).empty(); }
 
  private:
   bool Reaped(bool wait);
