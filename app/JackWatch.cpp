@@ -3,6 +3,7 @@
 #include <jack/jack.h>
 
 #include <atomic>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,11 @@ void WatchJackServer() {
   if (!watch) return;
   jack_on_shutdown(watch, &OnServerEnd, nullptr);
   gWatching.store(true);
+}
+
+void KeepUnreleased(const void* object) {
+  static auto* const kept = new std::vector<const void*>;
+  kept->push_back(object);
 }
 
 JackLifetime::JackLifetime() {

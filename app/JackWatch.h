@@ -10,6 +10,10 @@
 // Opens the watch on the running server when none listens; nothing when no server runs.
 void WatchJackServer();
 
+// Keeps an object that holds clients of an ended server for the rest of the process, never
+// released (and still reachable: a deliberate keep, not a leak).
+void KeepUnreleased(const void* object);
+
 class JackLifetime {
  public:
   // Starts now (and starts the watch).

@@ -41,7 +41,7 @@ class RtAudioBackend final : public IAudioBackend {
   // Closed here, where a failure is caught, not in RtAudio's destructor.
   ~RtAudioBackend() override {
     CloseStream();
-    if (mStreamJack) (void)mAudio.release();
+    if (mStreamJack) KeepUnreleased(mAudio.release());
   }
 
   std::vector<std::uint32_t> DeviceIds() override {
@@ -117,7 +117,7 @@ class RtAudioBackend final : public IAudioBackend {
   Result Call(Result fallback, Body&& body) noexcept {
     if (mStreamJack && mStreamJack->Ended()) {
       mStreamJack.reset();
-      (void)mAudio.release();
+      KeepUnreleased(mAudio.release());
       mAudio = Guarded(std::unique_ptr<RtAudio>{}, [this] { return std::make_unique<RtAudio>(mApi); });
     }
     if (mApi == RtAudio::UNIX_JACK) WatchJackServer();

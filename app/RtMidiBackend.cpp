@@ -65,7 +65,7 @@ class RtMidiPorts : public Interface {
  public:
   explicit RtMidiPorts(Opened<Library> opened) : mLibrary(std::move(opened.library)), mJack(std::move(opened.jack)) {}
   ~RtMidiPorts() override {
-    if (!Usable()) (void)mLibrary.release();
+    if (!Usable()) KeepUnreleased(mLibrary.release());
   }
 
   unsigned int PortCount() override {

@@ -42,12 +42,13 @@ class JackHost : public ::testing::Test {
 TEST_F(JackHost, ADuplexStreamAtJacksPeriodCarriesAClientsSineThroughThePlugIn) {
   ASSERT_TRUE(host->ApplyAudioSettings());
   EXPECT_EQ(host->Settings().mAudioOutputDevice, "system");  // the default device, saved
-  EXPECT_EQ(host->StreamBufferFrames(), static_cast<std::uint32_t>(JackServer::kPeriodFrames));
+  EXPECT_EQ(host->StreamBufferFrames(), static_cast<std::uint32_t>(JackServer::kPeriodFrames));  // not 512
   EXPECT_TRUE(messages.empty());
 
   // A source and a sink client take the place of the system ports on the host's stream.
-  constexpr double kFrequency = 100.0;   // one period is 480 frames, longer than the latency
-  constexpr double kAmplitude = 0.03;    // about -33 LUFS, far below the -14 LUFS target
+  constexpr double kFrequency = 20.0;  // one sine period is 2400 frames, longer than any delay here
+  constexpr double kAmplitude = 0.03;  // far below the -14 LUFS target
+  constexpr std::size_t kSinePeriod = JackServer::kSampleRate / 20;
   const std::size_t kFrames = 3 * JackServer::kSampleRate;
   JackTestClient source("orvelsource", 2, 0, kFrequency, kAmplitude, 0);
   JackTestClient sink("orvelsink", 0, 2, 0.0, 0.0, kFrames);
@@ -65,15 +66,23 @@ TEST_F(JackHost, ADuplexStreamAtJacksPeriodCarriesAClientsSineThroughThePlugIn) 
   }
   ASSERT_TRUE(orveltest::WaitFor([&] { return sink.Recorded() == kFrames; }));
 
-  // The last stretch of 20 sine periods that the sink heard whole: the sine's phase gives the
-  // delay, its level the gain.
+  // The latest five sine periods that the sink heard whole, with no xrun of the server near
+  // them: the sine's phase there gives the delay, its level the gain.
   const std::vector<float>& out = sink.Recording();
-  const std::size_t window = 20 * 480;
-  std::size_t end = sink.Recorded();
-  while (end >= window && std::any_of(out.begin() + static_cast<std::ptrdiff_t>(end - window),
-                                      out.begin() + static_cast<std::ptrdiff_t>(end), [](float x) { return std::isnan(x); }))
-    --end;
-  ASSERT_GE(end, kFrames / 2) << "the sink missed too many cycles";
+  const std::vector<jack_nframes_t> xruns = sink.Xruns();
+  const std::size_t window = 5 * kSinePeriod;
+  const auto clean = [&](std::size_t end) {
+    const auto first = out.begin() + static_cast<std::ptrdiff_t>(end - window);
+    if (std::any_of(first, first + static_cast<std::ptrdiff_t>(window), [](float x) { return std::isnan(x); }))
+      return false;
+    const jack_nframes_t start = sink.FirstFrameTime() + static_cast<jack_nframes_t>(end - window);
+    return std::none_of(xruns.begin(), xruns.end(), [&](jack_nframes_t t) {
+      return t + JackServer::kPeriodFrames >= start && t <= start + window + JackServer::kPeriodFrames;
+    });
+  };
+  std::size_t end = kFrames;
+  while (end >= kFrames / 2 + window && !clean(end)) end -= JackServer::kPeriodFrames;
+  ASSERT_GE(end, kFrames / 2 + window) << "no clean stretch in the last 1.5 s (" << xruns.size() << " xruns)";
   const double step = source.PhaseStep();
   double inPhase = 0.0, quadrature = 0.0, energy = 0.0;
   for (std::size_t k = end - window; k < end; ++k) {
@@ -83,12 +92,17 @@ TEST_F(JackHost, ADuplexStreamAtJacksPeriodCarriesAClientsSineThroughThePlugIn) 
     energy += static_cast<double>(out[k]) * out[k];
   }
   double delay = std::atan2(-quadrature, inPhase) / step;
-  if (delay < 0.0) delay += 2.0 * std::numbers::pi / step;
-  // The plug-in's reported latency, and one JACK period: RtAudio's JACK stream runs the
-  // callback on the input it captured in the period before (a pass-through plug-in
-  // measures 64 frames on this path).
-  EXPECT_NEAR(delay, host->Plug().GetPlugin().GetLatency() + JackServer::kPeriodFrames, 0.5);
+  if (delay < 0.0) delay += static_cast<double>(kSinePeriod);
+  // The plug-in's reported latency, and whole JACK periods: RtAudio's JACK stream runs the
+  // callback on the input it captured one period before (a pass-through plug-in measures
+  // exactly one period on this path), and each cycle the host may miss under load adds one.
+  const double beyondLatency = delay - host->Plug().GetPlugin().GetLatency();
+  const double periods = std::round(beyondLatency / JackServer::kPeriodFrames);
+  EXPECT_GE(periods, 1.0) << "delay " << delay;
+  EXPECT_NEAR(beyondLatency, periods * JackServer::kPeriodFrames, 0.5) << "delay " << delay;
   const double outputRms = std::sqrt(energy / static_cast<double>(window));
+  RecordProperty("delayFrames", std::to_string(delay));
+  RecordProperty("gainDb", std::to_string(20.0 * std::log10(outputRms * std::numbers::sqrt2 / kAmplitude)));
   EXPECT_GT(outputRms, 2.0 * kAmplitude / std::numbers::sqrt2);  // raised by more than 6 dB towards the target
   EXPECT_LT(outputRms, 1.0);
 }

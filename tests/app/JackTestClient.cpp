@@ -21,6 +21,7 @@ JackTestClient::JackTestClient(const std::string& name, int nOutputs, int nInput
                                          JackPortIsInput, 0));
   if (std::ranges::count(mOutputs, nullptr) + std::ranges::count(mInputs, nullptr) > 0) return;
   jack_set_process_callback(mClient, &Process, this);
+  jack_set_xrun_callback(mClient, &OnXrun, this);
   mActive = jack_activate(mClient) == 0;
 }
 
@@ -43,6 +44,23 @@ bool JackTestClient::Connect(const std::string& source, const std::string& desti
 
 bool JackTestClient::Disconnect(const std::string& source, const std::string& destination) const {
   return jack_disconnect(mClient, source.c_str(), destination.c_str()) == 0;
+}
+
+std::vector<jack_nframes_t> JackTestClient::Xruns() const {
+  std::vector<jack_nframes_t> times;
+  const std::size_t count = std::min(mXrunCount.load(std::memory_order_acquire), mXruns.size());
+  for (std::size_t i = 0; i < count; ++i) times.push_back(mXruns[i].load(std::memory_order_relaxed));
+  return times;
+}
+
+int JackTestClient::OnXrun(void* self) noexcept {
+  auto* client = static_cast<JackTestClient*>(self);
+  const std::size_t index = client->mXrunCount.load(std::memory_order_relaxed);
+  if (index < client->mXruns.size()) {
+    client->mXruns[index].store(jack_frame_time(client->mClient), std::memory_order_relaxed);
+    client->mXrunCount.store(index + 1, std::memory_order_release);
+  }
+  return 0;
 }
 
 int JackTestClient::Process(jack_nframes_t frames, void* self) noexcept {

@@ -5,6 +5,7 @@
 // frame time of the client's first cycle (cycles the client missed stay NaN).
 #include <jack/jack.h>
 
+#include <array>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -35,9 +36,12 @@ class JackTestClient {
   // Frames recorded so far; the samples up to it can be read.
   std::size_t Recorded() const { return mRecorded.load(std::memory_order_acquire); }
   const std::vector<float>& Recording() const { return mRecording; }
+  // The frame times at which the server reported an xrun (the first 64).
+  std::vector<jack_nframes_t> Xruns() const;
 
  private:
   static int Process(jack_nframes_t frames, void* self) noexcept;
+  static int OnXrun(void* self) noexcept;
 
   jack_client_t* mClient = nullptr;
   std::vector<jack_port_t*> mOutputs, mInputs;
@@ -47,6 +51,8 @@ class JackTestClient {
   std::atomic<bool> mStarted{false};
   std::vector<float> mRecording;
   std::atomic<std::size_t> mRecorded{0};
+  std::array<std::atomic<jack_nframes_t>, 64> mXruns{};
+  std::atomic<std::size_t> mXrunCount{0};
   bool mActive = false;
 };
 

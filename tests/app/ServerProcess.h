@@ -35,13 +35,14 @@ class ServerProcess {
   pid_t mPid = -1;
 };
 
-// A JACK server on the dummy driver (48 kHz, periods of 64 frames) under a name of its own,
+// A JACK server on the dummy driver (48 kHz, periods of 256 frames, which leave a busy
+// machine's sanitizer builds time to keep up) under a name of its own,
 // which this process's JACK clients use (JACK_DEFAULT_SERVER) while it exists; no client
 // starts a server by itself (JACK_NO_START_SERVER). Construct it after the TempHome.
 class JackServer {
  public:
   static constexpr int kSampleRate = 48000;
-  static constexpr int kPeriodFrames = 64;
+  static constexpr int kPeriodFrames = 256;
 
   JackServer();
   // After a Kill, a server of the same name starts and stops once more: JACK's shared
