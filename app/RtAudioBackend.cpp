@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "DeviceSettings.h"
+#include "GuardedCall.h"
 #include "JackWatch.h"
 
 namespace {
@@ -20,17 +21,9 @@ void PrintAudioError(std::string_view text) noexcept { std::cerr << "\nerrorCall
 // RtAudio's error callback: the library's errors while a stream is open. Any thread.
 void AudioErrorCallback(RtAudioError::Type /*type*/, const std::string& errorText) { PrintAudioError(errorText); }
 
-// Runs one library call; a failure is printed and gives the fallback.
 template <class Result, class Call>
 Result Guarded(Result fallback, Call&& call) noexcept {
-  try {
-    return call();
-  } catch (const std::exception& error) {
-    PrintAudioError(error.what());
-  } catch (...) {
-    PrintAudioError("unknown audio error");
-  }
-  return fallback;
+  return GuardedCall(std::move(fallback), &PrintAudioError, std::forward<Call>(call));
 }
 
 // Under JACK, a stream whose server has ended is given up with the RtAudio object that holds

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "GuardedCall.h"
 #include "JackWatch.h"
 
 namespace {
@@ -18,17 +19,9 @@ constexpr auto kJackOutputCloseDelay = std::chrono::milliseconds(20);
 
 void PrintMidiError(std::string_view text) noexcept { std::cerr << '\n' << text << "\n\n"; }
 
-// Runs one library call; a failure is printed and gives the fallback.
 template <class Result, class Call>
 Result Guarded(Result fallback, Call&& call) noexcept {
-  try {
-    return call();
-  } catch (const std::exception& error) {
-    PrintMidiError(error.what());
-  } catch (...) {
-    PrintMidiError("unknown MIDI error");
-  }
-  return fallback;
+  return GuardedCall(std::move(fallback), &PrintMidiError, std::forward<Call>(call));
 }
 
 RtMidi::Api ApiOf(EMidiSystem system) { return system == kMidiJack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA; }

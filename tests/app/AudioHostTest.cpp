@@ -312,4 +312,15 @@ TEST(AudioHostWithThePlugIn, EveryCallbackSizeFillsEveryFrameWithoutAllocating) 
   }
 }
 
+TEST(StandaloneHostCreation, CreateInstallsTheProductsHostAndReplacesAnEarlierOne) {
+  orveltest::TempHome home;
+  StandaloneHost* first = StandaloneHost::Create();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(gStandaloneHost.get(), first);
+  EXPECT_NE(dynamic_cast<OrvelNormalizer*>(&first->Plug().GetPlugin()), nullptr);
+  StandaloneHost* second = StandaloneHost::Create();
+  EXPECT_EQ(gStandaloneHost.get(), second);
+  gStandaloneHost.reset();
+}
+
 }  // namespace

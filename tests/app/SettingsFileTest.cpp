@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <string>
 
 #include "FileContents.h"
+#include "FileSizeLimit.h"
 #include "HostFixture.h"
 #include "IniDocument.h"
 
@@ -159,18 +158,15 @@ TEST_F(Settings, AFailedWriteKeepsTheOldFileAndIsReported) {
   host->LoadSettings();
   const std::string old = ReadAll(SettingsFile());
   host->Settings().mBufferSize = 64;
-  // Writes stop at 100 bytes (a full disk, as far as the writer can tell).
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 100;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  ::testing::internal::CaptureStderr();
-  const bool written = host->SaveSettings();
-  const std::string report = ::testing::internal::GetCapturedStderr();
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, savedHandler);
+  bool written = false;
+  std::string report;
+  {
+    const orveltest::ScopedFileSizeLimit fullDisk(100);
+    ASSERT_TRUE(fullDisk.Active());
+    ::testing::internal::CaptureStderr();
+    written = host->SaveSettings();
+    report = ::testing::internal::GetCapturedStderr();
+  }
 
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadAll(SettingsFile()), old);
