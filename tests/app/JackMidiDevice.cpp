@@ -33,16 +33,30 @@ TEST(JackMidi, AVirtualPortIsFoundOpenedAndDeliversToThePlugIn) {
     EXPECT_GT(host->FindMidiPort(StandaloneHost::kMidiInput, "orvelkeys:keys"), 0);
     ASSERT_TRUE(host->SelectMidiPort(StandaloneHost::kMidiInput, "orvelkeys:keys"));
 
+    // This thread plays the audio thread: each block drains what has arrived.
+    std::vector<AppEvent> received;
+    const auto drain = [&] {
+      plug->events.clear();
+      host->Plug().ProcessFromHost(nullptr, nullptr, 64);
+      received.insert(received.end(), plug->events.begin(), plug->events.end());
+    };
+    // The connection takes effect at a cycle of the server's choosing: until a message comes
+    // through, send another.
+    ASSERT_TRUE(orveltest::WaitFor([&] {
+      keys.sendMessage(std::vector<unsigned char>{0x80, 0, 0}.data(), 3);
+      drain();
+      return !received.empty();
+    }));
+    const AppEvent probe{AppEvent::kMidi, 0x80, 0, 0};  // later ones may still be on their way
+    received.clear();
+
     keys.sendMessage(std::vector<unsigned char>{0x90, 60, 100}.data(), 3);
     keys.sendMessage(std::vector<unsigned char>{0xF8}.data(), 1);  // timing clock: filtered out
     keys.sendMessage(std::vector<unsigned char>{0xFE}.data(), 1);  // active sensing: passes
     keys.sendMessage(std::vector<unsigned char>{0xF0, 0x7D, 1, 2, 0xF7}.data(), 5);
-    // This thread plays the audio thread: each block drains what has arrived.
-    std::vector<AppEvent> received;
     ASSERT_TRUE(orveltest::WaitFor([&] {
-      plug->events.clear();
-      host->Plug().ProcessFromHost(nullptr, nullptr, 64);
-      received.insert(received.end(), plug->events.begin(), plug->events.end());
+      drain();
+      std::erase(received, probe);
       return received.size() >= 3;
     }));
     EXPECT_EQ(received, (std::vector<AppEvent>{{AppEvent::kMidi, 0x90, 60, 100},
