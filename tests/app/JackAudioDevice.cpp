@@ -46,10 +46,13 @@ TEST_F(JackHost, ADuplexStreamAtJacksPeriodCarriesAClientsSineThroughThePlugIn) 
   EXPECT_TRUE(messages.empty());
 
   // A source and a sink client take the place of the system ports on the host's stream.
-  constexpr double kFrequency = 20.0;  // one sine period is 2400 frames, longer than any delay here
+  // One sine period is 960 frames: the delay comes out unambiguous up to three missed cycles,
+  // and the gain's rise hardly bends the phase (that bend grows as the frequency falls).
+  constexpr double kFrequency = 50.0;
   constexpr double kAmplitude = 0.03;  // far below the -14 LUFS target
-  constexpr std::size_t kSinePeriod = JackServer::kSampleRate / 20;
-  const std::size_t kFrames = 3 * JackServer::kSampleRate;
+  constexpr auto kSinePeriod = static_cast<std::size_t>(JackServer::kSampleRate / kFrequency);
+  const std::size_t kSettle = 3 * JackServer::kSampleRate / 2;  // the gain rises for 1.5 s first
+  const std::size_t kFrames = 10 * JackServer::kSampleRate;
   JackTestClient source("orvelsource", 2, 0, kFrequency, kAmplitude, 0);
   JackTestClient sink("orvelsink", 0, 2, 0.0, 0.0, kFrames);
   ASSERT_TRUE(source.Active() && sink.Active());
@@ -64,25 +67,28 @@ TEST_F(JackHost, ADuplexStreamAtJacksPeriodCarriesAClientsSineThroughThePlugIn) 
     ASSERT_TRUE(source.Connect("orvelsource:out_" + channel, hostInputs[c]));
     ASSERT_TRUE(sink.Connect(hostOutputs[c], "orvelsink:in_" + channel));
   }
-  ASSERT_TRUE(orveltest::WaitFor([&] { return sink.Recorded() == kFrames; }));
 
-  // The latest five sine periods that the sink heard whole, with no xrun of the server near
-  // them: the sine's phase there gives the delay, its level the gain.
+  // The first five sine periods after the settling time that the sink heard whole, with no
+  // xrun of the server near them (a busy machine may need a few tries): the sine's phase
+  // there gives the delay, its level the gain.
   const std::vector<float>& out = sink.Recording();
-  const std::vector<jack_nframes_t> xruns = sink.Xruns();
   const std::size_t window = 5 * kSinePeriod;
   const auto clean = [&](std::size_t end) {
     const auto first = out.begin() + static_cast<std::ptrdiff_t>(end - window);
     if (std::any_of(first, first + static_cast<std::ptrdiff_t>(window), [](float x) { return std::isnan(x); }))
       return false;
     const jack_nframes_t start = sink.FirstFrameTime() + static_cast<jack_nframes_t>(end - window);
+    const std::vector<jack_nframes_t> xruns = sink.Xruns();
     return std::none_of(xruns.begin(), xruns.end(), [&](jack_nframes_t t) {
       return t + JackServer::kPeriodFrames >= start && t <= start + window + JackServer::kPeriodFrames;
     });
   };
-  std::size_t end = kFrames;
-  while (end >= kFrames / 2 + window && !clean(end)) end -= JackServer::kPeriodFrames;
-  ASSERT_GE(end, kFrames / 2 + window) << "no clean stretch in the last 1.5 s (" << xruns.size() << " xruns)";
+  std::size_t end = kSettle + window;
+  for (; end <= kFrames; end += JackServer::kPeriodFrames) {
+    ASSERT_TRUE(orveltest::WaitFor([&] { return sink.Recorded() >= end; })) << "the sink stopped at " << sink.Recorded();
+    if (clean(end)) break;
+  }
+  ASSERT_LE(end, kFrames) << "no clean stretch in 10 s (" << sink.Xruns().size() << " xruns)";
   const double step = source.PhaseStep();
   double inPhase = 0.0, quadrature = 0.0, energy = 0.0;
   for (std::size_t k = end - window; k < end; ++k) {

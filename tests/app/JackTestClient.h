@@ -36,7 +36,7 @@ class JackTestClient {
   // Frames recorded so far; the samples up to it can be read.
   std::size_t Recorded() const { return mRecorded.load(std::memory_order_acquire); }
   const std::vector<float>& Recording() const { return mRecording; }
-  // The frame times at which the server reported an xrun (the first 64).
+  // The frame times at which the server reported an xrun (the first 256).
   std::vector<jack_nframes_t> Xruns() const;
 
  private:
@@ -51,7 +51,7 @@ class JackTestClient {
   std::atomic<bool> mStarted{false};
   std::vector<float> mRecording;
   std::atomic<std::size_t> mRecorded{0};
-  std::array<std::atomic<jack_nframes_t>, 64> mXruns{};
+  std::array<std::atomic<jack_nframes_t>, 256> mXruns{};
   std::atomic<std::size_t> mXrunCount{0};
   bool mActive = false;
 };
