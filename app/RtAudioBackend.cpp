@@ -19,7 +19,7 @@ static_assert(std::is_same_v<AudioStreamCallback, RtAudioCallback>);
 void PrintAudioError(std::string_view text) noexcept { std::cerr << "\nerrorCallback: " << text << "\n\n"; }
 
 // RtAudio's error callback: the library's errors while a stream is open. Any thread.
-void AudioErrorCallback(RtAudioError::Type /*type*/, const std::string& errorText) { PrintAudioError(errorText); }
+void AudioErrorCallback(RtAudioError::Type /*type*/, const std::string& errorText) noexcept { PrintAudioError(errorText); }
 
 template <class Result, class Call>
 Result Guarded(Result fallback, Call&& call) noexcept {
@@ -56,7 +56,7 @@ class RtAudioBackend final : public IAudioBackend {
 
   bool OpenStream(const AudioStreamRequest& request, std::uint32_t& bufferFrames, AudioStreamCallback callback,
                   void* userData) override {
-    return Call(false, [&] {
+    const bool opened = Call(false, [&] {
       RtAudio::StreamParameters output;
       output.deviceId = request.outputDevice;
       output.nChannels = request.outputChannels;
@@ -73,6 +73,8 @@ class RtAudioBackend final : public IAudioBackend {
       bufferFrames = frames;
       return true;
     });
+    if (!opened) mStreamJack.reset();
+    return opened;
   }
 
   bool StartStream() override {
