@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "FileContents.h"
+#include "FileSizeLimit.h"
 #include "PluginFixture.h"
 #include "ScopedLocale.h"
 #include "UserPresetFile.h"
@@ -109,17 +108,13 @@ TEST_F(UserPresets, TheWriterAppendsTheExtensionUnlessTheFileNameHoldsIt) {
 TEST_F(UserPresets, AFailedSaveKeepsTheOldFileAndReportsNoSuccess) {
   const fs::path file = Dir() / "kept.orvelpreset";
   ASSERT_TRUE(orveltest::WriteAll(file, "old preset"));
-  // The write stops at 100 bytes (a full disk, as far as the writer can tell).
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 100;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = plug->WriteUserPresetFile(file.string());
-  Save(file);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, savedHandler);
+  bool written = false;
+  {
+    const orveltest::ScopedFileSizeLimit fullDisk(100);
+    ASSERT_TRUE(fullDisk.Active());
+    written = plug->WriteUserPresetFile(file.string());
+    Save(file);
+  }
 
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadAll(file), "old preset");
