@@ -73,6 +73,8 @@ class StandaloneHost {
   // (temporary file and rename). False, with the old file untouched and a line on the
   // standard error stream, when it cannot be written; false without a settings path.
   bool SaveSettings();
+  // How many times SaveSettings has written the file.
+  std::uint64_t SettingsSaves() const { return mSettingsSaves; }
   // The nine audio fields (driver, devices, rate, buffer size, channel numbers) equal.
   static bool AudioSettingsEqual(const DeviceSettings& a, const DeviceSettings& b);
   // The four MIDI fields (ports and channels) equal.
@@ -129,6 +131,8 @@ class StandaloneHost {
   bool CreateMidiPorts();
   // Appends "off" and the current port names to each direction's list.
   void ProbeMidiPorts();
+  // Both MIDI objects exist.
+  bool HasMidiPorts() const { return mMidiIn && mMidiOut; }
   const std::vector<std::string>& MidiInputPorts() const { return mMidiInputPorts; }
   const std::vector<std::string>& MidiOutputPorts() const { return mMidiOutputPorts; }
   // 0 for "off", n for the library's port n - 1 (the first with that exact name), -1 for none.
@@ -167,6 +171,7 @@ class StandaloneHost {
   std::optional<std::uint32_t> mDefaultInputDevice;
   std::optional<std::uint32_t> mDefaultOutputDevice;
   std::filesystem::path mSettingsPath;
+  std::uint64_t mSettingsSaves = 0;
   std::string mScreenshotPath;
   struct ProbedDevice {
     std::uint32_t id;

@@ -37,7 +37,10 @@ bool StandaloneHost::SaveSettings() {
   if (mSettingsPath.empty()) return false;
   IniDocument file = ReadIni(mSettingsPath).value_or(IniDocument{});
   WriteDeviceSettings(mSettings, file);
-  if (iplug::WriteFileAtomically(mSettingsPath, file.Text())) return true;
+  if (iplug::WriteFileAtomically(mSettingsPath, file.Text())) {
+    ++mSettingsSaves;
+    return true;
+  }
   std::cerr << "The settings could not be written to " << mSettingsPath.string() << '\n';
   return false;
 }

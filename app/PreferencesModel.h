@@ -1,0 +1,90 @@
+#pragma once
+// The preferences dialog's logic: fills its lists from the host's settings, devices and
+// ports, and turns each pick straight into the host's settings (StandaloneHost::Settings).
+// Driver and MIDI port picks act at once (the driver object is remade, the port switched);
+// "Apply" restarts the stream; OK restarts it when needed; Cancel puts the settings of the
+// moment the dialog opened back. User-interface thread.
+//
+// A selection change that the model itself causes (filling a list, putting a selection
+// back) never runs a handler, and every index read from a list is checked.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PreferencesView.h"
+
+class StandaloneHost;
+
+class PreferencesModel {
+ public:
+  // The buffer sizes offered, in frames, in list order.
+  static constexpr std::array<std::uint32_t, 11> kBufferSizeChoices{32,  64,   96,   128,  192, 256,
+                                                                    512, 1024, 2048, 4096, 8192};
+
+  // Both must outlive the model.
+  PreferencesModel(StandaloneHost& host, IPreferencesView& view);
+
+  // Fills every list, selecting the current settings, and remembers the settings and whether
+  // a stream runs. A stored MIDI port that is not in its list becomes "off" and is saved.
+  void Open();
+
+  // The user picked an item in a list (any change of the selection that the model did not
+  // make itself).
+  void OnSelectionChanged(EPreferencesList list);
+
+  // OK: restarts the stream when the settings differ from those it runs with, or when a
+  // stream ran at Open and none runs now. The caller saves the settings afterwards.
+  void Ok();
+  // "Apply": restarts the stream with the current settings.
+  void Apply();
+  // Cancel, Escape or the close button: when the audio or MIDI settings differ from those
+  // at Open, puts those back and remakes the driver and the stream; otherwise restarts the
+  // stream when it was lost or runs with other settings. When the settings file was written
+  // while the dialog was open, writes the restored settings back. MIDI ports picked stay open.
+  void Cancel();
+
+  // --- The lists' fills, each also run by the handlers ---
+  // The device-dependent lists, then the buffer sizes.
+  void FillAudioControls();
+  // Enables the input list and "Config..." by driver, fills both device lists selecting the
+  // current devices, then the channel lists and the sample rates from their information.
+  void FillDeviceControls();
+  // False, with nothing filled, when the MIDI ports are missing.
+  bool FillMidiControls();
+
+ private:
+  struct AudioDeviceChoice;
+  void FillChannelLists(EPreferencesList left, EPreferencesList right, std::uint32_t channels,
+                        std::uint32_t leftChannel, std::uint32_t rightChannel);
+  void FillSampleRateList(const std::vector<std::uint32_t>& inputRates, const std::vector<std::uint32_t>& outputRates);
+  void FillMidiList(EPreferencesList list, const std::vector<std::string>& ports, std::string& stored,
+                    std::vector<std::string>& names);
+  void FillNames(EPreferencesList list, const std::vector<std::string>& names);
+
+  void OnDriverChanged(int index);
+  void OnDeviceChanged(int index, const std::vector<std::string>& names, std::string& device,
+                       std::uint32_t& leftChannel, std::uint32_t& rightChannel);
+  void OnLeftChannelChanged(int index, EPreferencesList right, std::uint32_t& leftChannel,
+                            std::uint32_t& rightChannel);
+  void OnMidiPortChanged(int index, int direction, const std::vector<std::string>& names, std::string& stored);
+
+  // The stream ran when the dialog opened and runs no more.
+  bool StreamLost() const;
+
+  // Marks the model's own changes of the lists, whose change reports it ignores.
+  class ChangingLists;
+
+  StandaloneHost& mHost;
+  IPreferencesView& mView;
+  int mChanging = 0;
+  bool mRanAtOpen = false;
+  std::uint64_t mSavesAtOpen = 0;
+  // What the filled items stand for, by position: the names as the device gave them and the
+  // sample rates.
+  std::vector<std::string> mInputDeviceNames;
+  std::vector<std::string> mOutputDeviceNames;
+  std::vector<std::uint32_t> mSampleRates;
+  std::vector<std::string> mMidiInputNames;
+  std::vector<std::string> mMidiOutputNames;
+};
