@@ -67,12 +67,17 @@ void PreferencesModel::Open() {
 
 void PreferencesModel::FillAudioControls() {
   FillDeviceControls();
+  FillNumbers(kBufferSizeList, kBufferSizeChoices, mHost.Settings().mBufferSize);
+}
+
+void PreferencesModel::FillNumbers(EPreferencesList list, std::span<const std::uint32_t> numbers,
+                                   std::uint32_t selected) {
   const ChangingLists changing(*this);
-  IChoiceList& sizes = mView.List(kBufferSizeList);
-  sizes.Clear();
-  for (const std::uint32_t size : kBufferSizeChoices) sizes.Append(std::to_string(size));
-  const auto found = std::ranges::find(kBufferSizeChoices, mHost.Settings().mBufferSize);
-  sizes.Select(found == kBufferSizeChoices.end() ? -1 : static_cast<int>(found - kBufferSizeChoices.begin()));
+  IChoiceList& choices = mView.List(list);
+  choices.Clear();
+  for (const std::uint32_t number : numbers) choices.Append(std::to_string(number));
+  const auto found = std::ranges::find(numbers, selected);
+  choices.Select(found == numbers.end() ? -1 : static_cast<int>(found - numbers.begin()));
 }
 
 void PreferencesModel::FillDeviceControls() {
@@ -134,16 +139,11 @@ void PreferencesModel::FillChannelLists(EPreferencesList left, EPreferencesList 
 
 void PreferencesModel::FillSampleRateList(const std::vector<std::uint32_t>& inputRates,
                                           const std::vector<std::uint32_t>& outputRates) {
-  const ChangingLists changing(*this);
   mSampleRates.clear();
   for (const std::uint32_t rate : inputRates)
     for (const std::uint32_t outputRate : outputRates)
       if (outputRate == rate) mSampleRates.push_back(rate);
-  IChoiceList& list = mView.List(kSampleRateList);
-  list.Clear();
-  for (const std::uint32_t rate : mSampleRates) list.Append(std::to_string(rate));
-  const auto found = std::ranges::find(mSampleRates, mHost.Settings().mSampleRate);
-  list.Select(found == mSampleRates.end() ? -1 : static_cast<int>(found - mSampleRates.begin()));
+  FillNumbers(kSampleRateList, mSampleRates, mHost.Settings().mSampleRate);
 }
 
 bool PreferencesModel::FillMidiControls() {

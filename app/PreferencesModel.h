@@ -9,6 +9,7 @@
 // back) never runs a handler, and every index read from a list is checked.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,13 +55,15 @@ class PreferencesModel {
   bool FillMidiControls();
 
  private:
-  struct AudioDeviceChoice;
   void FillChannelLists(EPreferencesList left, EPreferencesList right, std::uint32_t channels,
                         std::uint32_t leftChannel, std::uint32_t rightChannel);
   void FillSampleRateList(const std::vector<std::uint32_t>& inputRates, const std::vector<std::uint32_t>& outputRates);
   void FillMidiList(EPreferencesList list, const std::vector<std::string>& ports, std::string& stored,
                     std::vector<std::string>& names);
+  // The names as valid UTF-8 for display.
   void FillNames(EPreferencesList list, const std::vector<std::string>& names);
+  // The numbers in decimal, selecting the first that equals selected (none when none does).
+  void FillNumbers(EPreferencesList list, std::span<const std::uint32_t> numbers, std::uint32_t selected);
 
   void OnDriverChanged(int index);
   void OnDeviceChanged(int index, const std::vector<std::string>& names, std::string& device,
