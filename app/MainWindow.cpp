@@ -5,6 +5,7 @@
 #include <iostream>
 #include <utility>
 
+#include "AppIcon.h"
 #include "DesktopOpen.h"
 #include "EditorConstants.h"
 #include "ForwardedKeys.h"
@@ -65,6 +66,10 @@ void MainWindow::Build() {
   gtk_window_set_title(GTK_WINDOW(mWindow), kWindowTitle);
   gtk_window_set_resizable(GTK_WINDOW(mWindow), FALSE);
   gtk_window_set_position(GTK_WINDOW(mWindow), GTK_WIN_POS_CENTER);
+  if (GdkPixbuf* icon = LoadAppIcon()) {
+    gtk_window_set_icon(GTK_WINDOW(mWindow), icon);
+    g_object_unref(icon);
+  }
   g_signal_connect(mWindow, "delete-event", G_CALLBACK(OnDeleteEvent), this);
 
   GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);

@@ -47,10 +47,12 @@ std::optional<std::string> TitleOf(Display* display, ::Window window) {
   if (XQueryTree(display, parent, &root, &parentOfParent, &children, &count) == 0) return 0;
   ::Window found = 0;
   for (unsigned int i = count; i-- > 0 && !found;) {  // topmost first
-    // Not the input-only windows that toolkits keep for themselves (GTK's client leader
-    // carries the program's name).
+    // Not the input-only windows that toolkits keep for themselves, nor popup menus (GTK's
+    // client leader and menus carry the program's name).
     XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.c_class == InputOnly) continue;
+    if (XGetWindowAttributes(display, children[i], &attributes) == 0 || attributes.c_class == InputOnly ||
+        attributes.override_redirect)
+      continue;
     const std::optional<std::string> name = TitleOf(display, children[i]);
     if (name && *name == title) found = children[i];
   }
