@@ -1,8 +1,8 @@
 // The main window on a real X server (Xvfb, started by the test's command) around the
 // product's editor, with the host on fake device libraries: its shape, its menu and boxes,
 // real keys through XTest while the editor has the keyboard, and the shutdown order.
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <filesystem>
 #include <memory>
@@ -23,11 +23,12 @@
 #include "TempHome.h"
 
 // Last: Xlib's macros reach nothing above.
-#include "MesaDriverStaysLoaded.h"
 #include <X11/Xlib.h>
-#include <gdk/gdkx.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <gdk/gdkx.h>
+
+#include "MesaDriverStaysLoaded.h"
 
 namespace {
 
