@@ -41,9 +41,14 @@ bool WaitFor(const std::function<bool()>& done) {
   return done();
 }
 
+// Windows of the programs come and go while the tests look at them: an X error about one
+// that has just gone is no failure (Xlib's own handler would end the test).
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 class Program : public testing::Test {
  protected:
   void SetUp() override {
+    XSetErrorHandler(&IgnoreXError);
     x = XOpenDisplay(nullptr);
     ASSERT_NE(x, nullptr) << "no X display: run under xvfb-run";
   }
@@ -124,14 +129,21 @@ class Program : public testing::Test {
     XSync(x, False);
   }
 
-  // File, then Quit in the menu that opens.
+  // File, then Quit in the menu that opens. A window shown a moment ago may not take the
+  // first click yet: File is clicked again until its menu opens.
   void QuitFromTheMenu(::Window window) const {
-    Click(window, 20, 10);
     ::Window menu = 0;
-    ASSERT_TRUE(WaitFor([&] { return (menu = PopupMenu()) != 0; }));
+    for (int attempt = 0; attempt < 20 && !menu; ++attempt) {
+      Click(window, 20, 10);
+      for (int i = 0; i < 50 && !(menu = PopupMenu()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_NE(menu, 0u) << "the File menu never opened";
     XWindowAttributes attributes{};
     XGetWindowAttributes(x, menu, &attributes);
-    Click(menu, attributes.width / 2, attributes.height * 3 / 4);  // the second of two items
+    for (int attempt = 0; attempt < 20 && PopupMenu() == menu; ++attempt) {
+      Click(menu, attributes.width / 2, attributes.height * 3 / 4);  // the second of two items
+      for (int i = 0; i < 50 && PopupMenu() == menu; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
 
   ::Window PopupMenu() const {
