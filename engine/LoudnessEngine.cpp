@@ -14,6 +14,8 @@ constexpr int kDisplayPeriod = 512;
 // Input samples are bounded so that no later arithmetic can overflow; no real
 // signal comes near (+120 dBFS).
 constexpr float kInputLimit = 1.0e6f;
+// The limiter's ceiling until the first block sets its own (-0.3 dBFS).
+const double kProvisionalCeiling = std::pow(10.0, -0.3 / 20.0);
 
 double LevelDb(double x) { return x <= 1e-12 ? -120.0 : 20.0 * std::log10(x); }
 
@@ -45,12 +47,13 @@ double LoudnessEngine::RingLoudness(const ChannelRing& ring, int channels) {
 }
 
 int LoudnessEngine::LatencySamples() const {
-  // Oversampling filters there and back, plus the limiter's look-ahead; before the
-  // first Prepare, what a preparation at the default rate gives.
-  if (!mPrepared)
-    return Oversampler4x::LatencyFor(Oversampler4x::kHalfBandTaps, Oversampler4x::kHalfBandTaps) +
-           TruePeakLimiter::LookaheadFor(4.0 * mSampleRate) / 4;
-  return mOversampler.LatencySamples() + mLimiter.LookaheadBaseSamples();
+  if (!mPrepared) return LatencyFor(mSampleRate);
+  return mOversampler.LatencySamples() + mLimiter.LookaheadBaseSamples() + mGuard.Latency();
+}
+
+int LoudnessEngine::LatencyFor(double sampleRate) {
+  return Oversampler4x::LatencyFor(Oversampler4x::kHalfBandTaps, Oversampler4x::kHalfBandTaps) +
+         TruePeakLimiter::LookaheadFor(4.0 * sampleRate) / 4 + TruePeakGuard::LatencyFor(sampleRate);
 }
 
 void LoudnessEngine::Prepare(double sampleRate, int maxFrames) {
@@ -102,7 +105,8 @@ void LoudnessEngine::Prepare(double sampleRate, int maxFrames) {
   mSnapshot.outputIntegrated.store(kMeterFloor);
   mCompressor.Prepare(fs);
   mOversampler.Prepare(2, maxFrames);
-  mLimiter.Prepare(4.0 * fs, std::pow(10.0, -0.3 / 20.0), 2);
+  mLimiter.Prepare(4.0 * fs, kProvisionalCeiling, 2);
+  mGuard.Prepare(fs, kProvisionalCeiling, 2);
   mPrepared = true;
 }
 
@@ -368,12 +372,18 @@ void LoudnessEngine::RideGain(const EngineSettings& s, int n) noexcept {
 }
 
 void LoudnessEngine::LimitTruePeaks(float* const* buffers, int ch, int n, float ceilingDb) noexcept {
-  // Both channels are resampled (a mono caller's copy too); only the first ch are limited.
-  mLimiter.SetCeiling(std::pow(10.0, static_cast<double>(ceilingDb) / 20.0));
+  // Every filter and delay line of the limiter path runs both channels. A mono block
+  // sends its processed channel through both, so that no channel's history holds
+  // unlimited audio when a stereo block follows.
+  if (ch < 2) std::copy_n(buffers[0], n, buffers[1]);
+  const double ceiling = std::pow(10.0, static_cast<double>(ceilingDb) / 20.0);
+  mLimiter.SetCeiling(ceiling);
+  mGuard.SetCeiling(ceiling);
   mOversampler.Upsample(buffers, n);
-  const double gain = mLimiter.Process(mOversampler.Buffers4x(), ch, 4 * n);
-  mSnapshot.limiterGrDb.store(static_cast<float>(std::max(LevelDb(gain), -60.0)));
+  const double limiterGain = mLimiter.Process(mOversampler.Buffers4x(), 2, 4 * n);
   mOversampler.Downsample(buffers, n);
+  const double guardGain = mGuard.Process(buffers, 2, n);
+  mSnapshot.limiterGrDb.store(static_cast<float>(std::max(LevelDb(limiterGain * guardGain), -60.0)));
 }
 
 void LoudnessEngine::UpdatePeakHolds(float inL, float inR, float outL, float outR, int n) noexcept {

@@ -23,6 +23,7 @@
 #include "PowerRing.h"
 #include "SpectrumAnalyser.h"
 #include "TailRing.h"
+#include "TruePeakGuard.h"
 #include "TruePeakLimiter.h"
 
 // Two channels of one weighted signal.
@@ -31,6 +32,8 @@ using ChannelTailRing = std::array<TailRing, 2>;
 
 class LoudnessEngine {
  public:
+  static constexpr double kDefaultSampleRate = 48000.0;  // until the first Prepare
+
   LoudnessEngine();
   LoudnessEngine(const LoudnessEngine&) = delete;
   LoudnessEngine& operator=(const LoudnessEngine&) = delete;
@@ -54,9 +57,11 @@ class LoudnessEngine {
   bool IsPrepared() const { return mPrepared; }
   double SampleRate() const { return mSampleRate; }
   int MaxFrames() const { return mMaxFrames; }
-  // Delay of the signal path in base-rate samples: oversampling filters plus the
-  // limiter's look-ahead.
+  // Delay of the signal path in base-rate samples: oversampling filters, the
+  // limiter's look-ahead and the output's true-peak guard.
   int LatencySamples() const;
+  // The same for an engine prepared at sampleRate (Hz).
+  static int LatencyFor(double sampleRate);
 
   // Loudness in LUFS of a mean square; -70 at or below 1e-10.
   static double LoudnessOfMeanSquare(double meanSquare);
@@ -96,7 +101,7 @@ class LoudnessEngine {
   SpectrumCells mSpectrumCells;
 
   bool mPrepared = false;
-  double mSampleRate = 48000.0;
+  double mSampleRate = kDefaultSampleRate;
   int mMaxFrames = 0;
 
   // Weighting filters and their states per channel.
@@ -143,6 +148,7 @@ class LoudnessEngine {
   GlueCompressor mCompressor;
   Oversampler4x mOversampler;
   TruePeakLimiter mLimiter;
+  TruePeakGuard mGuard;
   SpectrumAnalyser mAnalyser;
 
   std::atomic<unsigned> mResetRequests{0};
