@@ -135,9 +135,10 @@ void LoudnessEngine::TakeResetRequests() noexcept {
   }
 }
 
-void LoudnessEngine::Process(float* const* buffers, int channels, int frames, const EngineSettings& s) noexcept {
+void LoudnessEngine::Process(float* const* buffers, int channels, int frames, const EngineSettings& settings) noexcept {
   if (!mPrepared || frames <= 0 || frames > mMaxFrames || channels <= 0) return;
   const DenormalGuard denormals;
+  const EngineSettings s = Cleaned(settings);
   const int ch = channels < 2 ? 1 : 2;
   const int n = frames;
   const bool cWeighted = IsCWeighted(s.mode);

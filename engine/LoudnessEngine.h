@@ -45,6 +45,7 @@ class LoudnessEngine {
   // Processes `frames` frames in place. buffers: two arrays (for a mono signal the
   // second holds a copy of the first); channels: 1 or 2 (more count as 2).
   // Ignored before Prepare, for frames outside 1..MaxFrames() and channels <= 0.
+  // Non-finite samples count as silence; settings are taken as Cleaned(settings).
   void Process(float* const* buffers, int channels, int frames, const EngineSettings& settings) noexcept;
 
   // Requests from the user-interface thread, taken up at the start of the next block.
