@@ -18,6 +18,7 @@ constexpr float kInputLimit = 1.0e6f;
 const double kProvisionalCeiling = std::pow(10.0, -0.3 / 20.0);
 
 double LevelDb(double x) { return x <= 1e-12 ? -120.0 : 20.0 * std::log10(x); }
+double Linear(float db) { return std::pow(10.0, static_cast<double>(db) / 20.0); }
 
 float PeakOf(const float* x, int n) {
   float peak = 0.0f;
@@ -92,6 +93,8 @@ void LoudnessEngine::Prepare(double sampleRate, int maxFrames) {
   mTickCount = 0;
 
   mRider.Reset();
+  for (auto* value : {&mInputGainTarget, &mCeilingLinear}) value->Reset();
+  mPeakHoldDecay.Reset();
   mInputGain = 1.0;
   mAppliedGain = 1.0;
   mPresentSamples = mSilentSamples = 0;
@@ -181,7 +184,7 @@ void LoudnessEngine::Process(float* const* buffers, int channels, int frames, co
 }
 
 void LoudnessEngine::ApplyInputGain(float* const* buffers, int ch, int n, float inputGainDb) noexcept {
-  const double target = std::pow(10.0, static_cast<double>(inputGainDb) / 20.0);
+  const double target = mInputGainTarget.Get(inputGainDb, Linear);
   const double start = mInputGain;
   // Both arrays are cleaned, also the copy a mono caller passes, since the
   // oversampler runs both.
@@ -377,7 +380,7 @@ void LoudnessEngine::LimitTruePeaks(float* const* buffers, int ch, int n, float 
   // sends its processed channel through both, so that no channel's history holds
   // unlimited audio when a stereo block follows.
   if (ch < 2) std::copy_n(buffers[0], n, buffers[1]);
-  const double ceiling = std::pow(10.0, static_cast<double>(ceilingDb) / 20.0);
+  const double ceiling = mCeilingLinear.Get(ceilingDb, Linear);
   mLimiter.SetCeiling(ceiling);
   mGuard.SetCeiling(ceiling);
   mOversampler.Upsample(buffers, n);
@@ -388,7 +391,7 @@ void LoudnessEngine::LimitTruePeaks(float* const* buffers, int ch, int n, float 
 }
 
 void LoudnessEngine::UpdatePeakHolds(float inL, float inR, float outL, float outR, int n) noexcept {
-  const double decay = std::exp(-n / (0.12 * mSampleRate));
+  const double decay = mPeakHoldDecay.Get(n, [this](int frames) { return std::exp(-frames / (0.12 * mSampleRate)); });
   const auto hold = [decay](double& held, float peak, std::atomic<float>& meter) {
     held = peak >= held ? peak : held * decay;
     meter.store(static_cast<float>(std::max(LevelDb(held), -70.0)));

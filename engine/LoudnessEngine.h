@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Biquad.h"
+#include "ControlValue.h"
 #include "EngineSettings.h"
 #include "GainRider.h"
 #include "GlueCompressor.h"
@@ -135,6 +136,9 @@ class LoudnessEngine {
   int mTickCount = 0;
 
   GainRider mRider;
+  // From the settings and the block length, computed again only when these change.
+  ControlValue<float> mInputGainTarget, mCeilingLinear;
+  ControlValue<int> mPeakHoldDecay;
   double mInputGain = 1.0;    // linear input gain the previous block ramped to
   double mAppliedGain = 1.0;  // the rider's gain the previous block ramped to
   std::int64_t mPresentSamples = 0, mSilentSamples = 0;
