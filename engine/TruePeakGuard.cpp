@@ -12,7 +12,7 @@ constexpr int kHalf = TruePeakGuard::kHalfSpan;
 constexpr int kMeter4xHalf = 6;        // reach of the meters' interpolations
 constexpr int kMeter2xHalf = 12;
 constexpr int kBlock = 4;              // estimates computed together
-constexpr double kKaiserBeta = 6.0;    // the long window's trade between ripple and reach
+constexpr double kKaiserBeta = 5.0;    // the long window's trade between ripple and reach
 constexpr double kRampSeconds = 0.0004;
 constexpr double kReleaseSeconds = 0.05;
 // Rounding in the running sum must not turn "no reduction" into a tiny one.
@@ -35,9 +35,11 @@ double Sinc(double x) { return std::sin(std::numbers::pi * x) / (std::numbers::p
 // Sample pair j is window[j] and window[2 kHalf - 1 - j]: with s = their sum and
 // d = their difference, the quarter point is u + w and the three-quarter point u - w,
 // u = sum(even[j] s), w = sum(odd[j] d), and the half point is sum(half[j] s).
-// Pairs before kHalf - n have zero weights.
+// Pairs before kHalf - n have zero weights. Each weight is stored four times, one
+// per lane.
 struct FoldedInterpolator {
-  std::array<float, kHalf> even{}, odd{}, half{};
+  using Lanes = std::array<float, 4>;
+  alignas(16) std::array<Lanes, kHalf> even{}, odd{}, half{};
 };
 
 // kernel(x): the weight of a sample x samples from the point.
@@ -56,9 +58,9 @@ FoldedInterpolator Fold(int n, bool unitGain, Kernel kernel) {
   FoldedInterpolator f;
   for (int j = 0; j < kHalf; ++j) {
     const double a = quarter[j] / quarterSum, b = quarter[2 * kHalf - 1 - j] / quarterSum;
-    f.even[j] = static_cast<float>(0.5 * (a + b));
-    f.odd[j] = static_cast<float>(0.5 * (a - b));
-    f.half[j] = static_cast<float>(middle[j] / middleSum);
+    f.even[j].fill(static_cast<float>(0.5 * (a + b)));
+    f.odd[j].fill(static_cast<float>(0.5 * (a - b)));
+    f.half[j].fill(static_cast<float>(middle[j] / middleSum));
   }
   return f;
 }
@@ -78,7 +80,9 @@ const FoldedInterpolator kMeter4x = Fold(kMeter4xHalf, false, HannSinc<kMeter4xH
 const FoldedInterpolator kMeter2x = Fold(kMeter2xHalf, false, HannSinc<kMeter2xHalf>);
 
 inline __m128 Abs(__m128 v) noexcept { return _mm_andnot_ps(_mm_set1_ps(-0.0f), v); }
-inline __m128 MulAdd(__m128 acc, float c, __m128 v) noexcept { return _mm_add_ps(acc, _mm_mul_ps(_mm_set1_ps(c), v)); }
+inline __m128 MulAdd(__m128 acc, const FoldedInterpolator::Lanes& c, __m128 v) noexcept {
+  return _mm_add_ps(acc, _mm_mul_ps(_mm_load_ps(c.data()), v));
+}
 
 // An interpolation's points, four windows at a time.
 struct PointSums {
@@ -131,13 +135,21 @@ void TruePeakGuard::EstimatePeaks(int channels, int n) noexcept {
     const float* x = mStage.data() + static_cast<std::size_t>(c) * stride + mDelay - 2 * kHalf + 1;
     for (int k = 0; k < n; k += kBlock) {
       PointSums flat, meter4x, meter2x;
-      for (int j = 0; j < kHalf; ++j) {
+      // Pairs from the outside in: the flat interpolation reads them all, the 2x
+      // meter's the inner kMeter2xHalf, the 4x meter's the inner kMeter4xHalf.
+      const auto pair = [&](int j, PointSums* wider, PointSums* widest) {
         const __m128 a = _mm_loadu_ps(x + k + j), b = _mm_loadu_ps(x + k + 2 * kHalf - 1 - j);
         const __m128 s = _mm_add_ps(a, b), d = _mm_sub_ps(a, b);
         flat.Add(kLong, j, s, d);
-        if (j >= kHalf - kMeter2xHalf) meter2x.AddHalf(kMeter2x, j, s);
-        if (j >= kHalf - kMeter4xHalf) meter4x.Add(kMeter4x, j, s, d);
-      }
+        if (wider) wider->AddHalf(kMeter2x, j, s);
+        if (widest) widest->Add(kMeter4x, j, s, d);
+      };
+#pragma GCC unroll 16
+      for (int j = 0; j < kHalf - kMeter2xHalf; ++j) pair(j, nullptr, nullptr);
+#pragma GCC unroll 16
+      for (int j = kHalf - kMeter2xHalf; j < kHalf - kMeter4xHalf; ++j) pair(j, &meter2x, nullptr);
+#pragma GCC unroll 16
+      for (int j = kHalf - kMeter4xHalf; j < kHalf; ++j) pair(j, &meter2x, &meter4x);
       const __m128 sample = Abs(_mm_loadu_ps(x + k + kHalf - 1));
       const __m128 peak =
           _mm_max_ps(_mm_max_ps(sample, flat.Peak()), _mm_max_ps(meter4x.Peak(), meter2x.Peak()));

@@ -26,7 +26,7 @@
 
 class TruePeakGuard {
  public:
-  static constexpr int kHalfSpan = 16;  // interpolator taps either side of an interval
+  static constexpr int kHalfSpan = 12;  // interpolator taps either side of an interval
 
   // Silent history for `channels` channels, no gain reduction; ceilingLinear > 0.
   void Prepare(double sampleRate, double ceilingLinear, int channels);

@@ -26,10 +26,10 @@ StereoSignal Silence(double seconds, double fs) { return orveltest::Sine(-400.0,
 TEST(SignalPath, AnImpulseComesOutExactlyTheReportedLatencyLater) {
   struct Case {
     double fs;
-    int latency;  // oversampling 48, look-ahead 1.5 ms, true-peak guard 0.4 ms + 30
+    int latency;  // oversampling 48, look-ahead 1.5 ms, true-peak guard 0.4 ms + 22
   };
-  for (const auto [fs, latency] : {Case{44100.0, 161}, Case{48000.0, 169}, Case{88200.0, 245},
-                                   Case{96000.0, 260}, Case{192000.0, 442}}) {
+  for (const auto [fs, latency] : {Case{44100.0, 153}, Case{48000.0, 161}, Case{88200.0, 237},
+                                   Case{96000.0, 252}, Case{192000.0, 434}}) {
     EXPECT_EQ(LoudnessEngine::LatencyFor(fs), latency) << fs;
     LoudnessEngine engine;
     engine.Prepare(fs, 512);

@@ -53,7 +53,7 @@ TEST(TruePeakGuard, LatencyIsTheRampOf400MicrosecondsPlusTheInterpolationsReach)
     double rate;
     int latency;
   };
-  for (const Case& c : {Case{8000, 33}, Case{44100, 47}, Case{48000, 49}, Case{96000, 68}, Case{192000, 106}}) {
+  for (const Case& c : {Case{8000, 25}, Case{44100, 39}, Case{48000, 41}, Case{96000, 60}, Case{192000, 98}}) {
     TruePeakGuard guard;
     guard.Prepare(c.rate, 1.0, 2);
     EXPECT_EQ(guard.Latency(), c.latency) << c.rate;

@@ -88,11 +88,11 @@ TEST_F(Parameters, ConfigurationDescribesTheProduct) {
   // Until the first reset nothing is prepared, and the configuration declares the
   // engine's real delay at the default rate of 48 kHz: a first reset there changes nothing.
   EXPECT_FALSE(plug->GetEngine().IsPrepared());
-  EXPECT_EQ(plug->GetLatency(), 169);
+  EXPECT_EQ(plug->GetLatency(), 161);
   ASSERT_EQ(plug->GetSampleRate(), 48000.0);
   ASSERT_TRUE(plug->Reset());
-  EXPECT_EQ(plug->GetLatency(), 169);
-  EXPECT_EQ(plug->GetEngine().LatencySamples(), 169);
+  EXPECT_EQ(plug->GetLatency(), 161);
+  EXPECT_EQ(plug->GetEngine().LatencySamples(), 161);
   EXPECT_TRUE(host.events.empty());
 }
 
