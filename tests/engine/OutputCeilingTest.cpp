@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "EngineFeeder.h"
-#include "OutputPeaks.h"
+#include "ReferenceMeasures.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 // The engine's signal path end to end: latency, normalisation, limiting, output
 // volume, mono handling and block-length independence of the output.
-#include <ebur128.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 
 #include "EngineFeeder.h"
-#include "OutputPeaks.h"
+#include "ReferenceMeasures.h"
 
 namespace {
 
@@ -51,21 +50,6 @@ TEST(SignalPath, AnImpulseComesOutExactlyTheReportedLatencyLater) {
   }
 }
 
-// Output loudness measured by libebur128 over the given range of frames.
-double ReferenceIntegrated(const StereoSignal& s, int begin, double fs) {
-  ebur128_state* meter = ebur128_init(2, static_cast<unsigned long>(fs), EBUR128_MODE_I);
-  std::vector<float> interleaved;
-  for (int k = begin; k < s.Frames(); ++k) {
-    interleaved.push_back(s.left[k]);
-    interleaved.push_back(s.right[k]);
-  }
-  ebur128_add_frames_float(meter, interleaved.data(), interleaved.size() / 2);
-  double lufs = 0.0;
-  ebur128_loudness_global(meter, &lufs);
-  ebur128_destroy(&meter);
-  return lufs;
-}
-
 // Steady noise scaled to the given loudness (by libebur128).
 StereoSignal SteadyNoise(double lufs, double seconds, double fs) {
   std::mt19937 random(123);
@@ -79,7 +63,7 @@ StereoSignal SteadyNoise(double lufs, double seconds, double fs) {
     s.left.push_back(lowL);
     s.right.push_back(lowR);
   }
-  const auto gain = static_cast<float>(std::pow(10.0, (lufs - ReferenceIntegrated(s, 0, fs)) / 20.0));
+  const auto gain = static_cast<float>(std::pow(10.0, (lufs - orveltest::ReferenceIntegrated(s, fs)) / 20.0));
   for (std::size_t k = 0; k < frames; ++k) {
     s.left[k] *= gain;
     s.right[k] *= gain;
@@ -95,7 +79,7 @@ TEST(SignalPath, ASteadyQuietSignalIsNormalisedToTheTargetWithinTheCeiling) {
   EngineSettings s;  // integrated mode, target -14, ceiling -0.3
   ASSERT_EQ(s.mode, kModeIntegrated);
   const StereoSignal out = FeedEngine(engine, in, 512, s);
-  const double converged = ReferenceIntegrated(out, static_cast<int>(15.0 * kRate), kRate);
+  const double converged = orveltest::ReferenceIntegrated(out, kRate, static_cast<int>(15.0 * kRate));
   EXPECT_NEAR(converged, -14.0, 0.5);
   const double truePeak = orveltest::TruePeakDbfs(out, kRate);
   EXPECT_LE(truePeak, -0.3 + 0.1);

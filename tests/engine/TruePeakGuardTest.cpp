@@ -9,13 +9,14 @@
 #include <random>
 #include <vector>
 
-#include "OutputPeaks.h"
+#include "ChunkedRun.h"
+#include "ReferenceMeasures.h"
 
 namespace {
 
 constexpr double kRate = 48000.0;
 
-using Stereo = std::array<std::vector<float>, 2>;
+using orveltest::Stereo;
 
 Stereo Noise(int n, float amplitude, unsigned seed) {
   std::mt19937 random(seed);
@@ -29,16 +30,7 @@ Stereo Noise(int n, float amplitude, unsigned seed) {
 // Runs `io` through the guard in place, in chunks taken in turn from `sizes`; returns
 // the smallest gain over all calls.
 double Guard(TruePeakGuard& guard, Stereo& io, const std::vector<int>& sizes) {
-  const int n = static_cast<int>(io[0].size());
-  double smallest = 1.0;
-  std::size_t next = 0;
-  for (int at = 0; at < n;) {
-    const int len = std::min(sizes[next++ % sizes.size()], n - at);
-    float* buffers[2] = {io[0].data() + at, io[1].data() + at};
-    smallest = std::min(smallest, guard.Process(buffers, 2, len));
-    at += len;
-  }
-  return smallest;
+  return orveltest::RunInChunks(io, sizes, [&](float* const* buffers, int n) { return guard.Process(buffers, 2, n); });
 }
 
 orveltest::StereoSignal AsSignal(const Stereo& s, int begin = 0) {
