@@ -14,15 +14,17 @@ IEditorDelegate::~IEditorDelegate() = default;
 void IEditorDelegate::OnParamChange(int, EParamSource) {}
 void IEditorDelegate::OnParamChangeUI(int, EParamSource) {}
 void IEditorDelegate::OnIdle() {}
-void IEditorDelegate::LayoutUI(igraphics::IGraphics*) {}
+void IEditorDelegate::LayoutUI(igraphics::IGraphics* pGraphics) {
+  if (mLayoutFunc) mLayoutFunc(pGraphics);
+}
 
-igraphics::IGraphics* IEditorDelegate::OpenUI() {
+igraphics::IGraphics* IEditorDelegate::OpenWindow(const EditorWindowHost& host) {
   if (mUI) return mUI.get();
   if (!mMakeGraphicsFunc) return nullptr;
-  mUI = mMakeGraphicsFunc();
+  mUI = mMakeGraphicsFunc(host);
   if (!mUI) return nullptr;
   try {
-    if (mLayoutFunc) mLayoutFunc(mUI.get());
+    LayoutUI(mUI.get());
   } catch (...) {
     mUI.reset();
     throw;
@@ -31,7 +33,7 @@ igraphics::IGraphics* IEditorDelegate::OpenUI() {
   return mUI.get();
 }
 
-void IEditorDelegate::CloseUI() { mUI.reset(); }
+void IEditorDelegate::CloseWindow() { mUI.reset(); }
 
 void IEditorDelegate::BeginInformHostOfParamChangeFromUI(int paramIdx) {
   if (mHost && ValidParam(paramIdx)) mHost->BeginEdit(paramIdx);

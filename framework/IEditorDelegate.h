@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "EParamSource.h"
+#include "EditorWindowHost.h"
 #include "IGraphics.h"
 #include "IParam.h"
 
@@ -34,21 +35,24 @@ class IEditorDelegate {
   virtual void OnParamChangeUI(int paramIdx, EParamSource source);
   // Every idle-timer tick, editor open or not.
   virtual void OnIdle();
-  // Builds the controls of a context that has none.
+  // Builds the controls of a context that has none: by default with mLayoutFunc.
   virtual void LayoutUI(igraphics::IGraphics* pGraphics);
 
   // --- The editor ---
   // The open editor's context; null while no editor is open.
   igraphics::IGraphics* GetUI() const { return mUI.get(); }
-  // Creates the context with mMakeGraphicsFunc, lays it out with mLayoutFunc and sends it
-  // every parameter value. Returns the open context (the existing one if already open), or
-  // null without a graphics-creation function. Failures of the layout propagate, leaving
-  // no editor open.
-  igraphics::IGraphics* OpenUI();
-  // Deletes the context and its controls.
-  void CloseUI();
+  // Opens the editor in the host's window: creates the context with mMakeGraphicsFunc, lays
+  // it out (LayoutUI) and sends it every parameter value. Returns the open context (the
+  // existing one if already open), or null without a graphics-creation function or when it
+  // makes none (no display, a parent that is not a window). Failures of the layout
+  // propagate, leaving no editor open.
+  igraphics::IGraphics* OpenWindow(const EditorWindowHost& host);
+  // Deletes the context, its controls and its window.
+  void CloseWindow();
 
-  std::function<std::unique_ptr<igraphics::IGraphics>()> mMakeGraphicsFunc;
+  // The deliverable installs the editor here: the context for a host's window, and the
+  // layout of a new (or emptied) context.
+  std::function<std::unique_ptr<igraphics::IGraphics>(const EditorWindowHost&)> mMakeGraphicsFunc;
   std::function<void(igraphics::IGraphics*)> mLayoutFunc;
 
   // --- Edits made in the editor, bracketed by the gesture ---

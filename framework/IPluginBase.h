@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 
+#include "CallbackGuard.h"
 #include "Config.h"
 #include "IClock.h"
 #include "IEditorDelegate.h"
@@ -40,7 +41,8 @@ class IPluginBase : public IEditorDelegate, public IPlugProcessor {
 
   // The idle-timer tick: forwards the host's changes since the last tick to the controls,
   // each with OnParamChange and OnParamChangeUI (kHost), then calls OnIdle. Catches every
-  // exception: loops and hosts call it directly.
+  // exception and reports it on standard error (CallbackGuard): loops and hosts call it
+  // directly.
   void OnTimer() noexcept;
   // Runs OnTimer every kIdleTimerMs through the given loop until StopIdleTimer or destruction.
   void StartIdleTimer(ITimerFactory& timers);
@@ -58,6 +60,7 @@ class IPluginBase : public IEditorDelegate, public IPlugProcessor {
   std::unique_ptr<std::atomic<bool>[]> mChangedByHost;  // one flag per parameter
   const IClock* mClock;
   std::unique_ptr<ITimer> mIdleTimer;
+  CallbackGuard mTimerGuard{"idle timer"};
 };
 
 }  // namespace iplug

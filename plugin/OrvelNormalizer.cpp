@@ -44,13 +44,12 @@ iplug::Config OrvelConfig() {
 OrvelNormalizer::OrvelNormalizer(const iplug::InstanceInfo& info) : iplug::IPluginBase(info, OrvelConfig()) {
   InitParams();
   ReadUISettings();
-  mLayoutFunc = [this](iplug::igraphics::IGraphics* pGraphics) { LayoutUI(pGraphics); };
 }
 
 OrvelNormalizer::~OrvelNormalizer() {
   // Before the members go: no timer tick or editor control may reach them afterwards.
   StopIdleTimer();
-  CloseUI();
+  CloseWindow();
 }
 
 void OrvelNormalizer::InitParams() {

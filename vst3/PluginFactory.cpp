@@ -6,6 +6,7 @@
 #include <new>
 
 #include "ClassInfo.h"
+#include "Editor.h"
 #include "HostShield.h"
 #include "IPlugVST3.h"
 #include "OrvelNormalizer.h"
@@ -108,6 +109,7 @@ class PluginFactory final : public Steinberg::IPluginFactory3 {
       if (!Steinberg::FUnknownPrivate::iidEqual(cid, PluginClassId())) return Steinberg::kNoInterface;
       std::unique_ptr<OrvelNormalizer> plugin = CreatePluginInstance(iplug::InstanceInfo{});
       if (!plugin) return Steinberg::kOutOfMemory;
+      orvelui::InstallEditor(*plugin);
       auto* effect = new iplug::IPlugVST3(std::move(plugin));
       const tresult result = effect->queryInterface(interfaceId, obj);
       effect->release();

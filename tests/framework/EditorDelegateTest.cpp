@@ -70,7 +70,7 @@ TEST_F(EditorDelegate, WithoutAHostAnEditIsStillStoredAndNotified) {
 TEST_F(EditorDelegate, OpeningTheEditorLaysItOutAndShowsEveryValue) {
   EXPECT_EQ(plug.GetUI(), nullptr);
   plug.GetParam(kTestGain)->Set(12.0);
-  iplug::igraphics::IGraphics* opened = plug.OpenUI();
+  iplug::igraphics::IGraphics* opened = plug.OpenWindow({});
   ASSERT_NE(opened, nullptr);
   EXPECT_EQ(plug.GetUI(), opened);
   const std::vector<UIEvent::EKind> kinds = {UIEvent::kLayout, UIEvent::kValue, UIEvent::kValue, UIEvent::kValue};
@@ -82,21 +82,35 @@ TEST_F(EditorDelegate, OpeningTheEditorLaysItOutAndShowsEveryValue) {
               (Notification{Notification::kChangeUI, i, iplug::kDelegate}));
   EXPECT_TRUE(host.events.empty());
 
-  EXPECT_EQ(plug.OpenUI(), opened);  // already open: no second layout
+  EXPECT_EQ(plug.OpenWindow({}), opened);  // already open: no second layout
   EXPECT_EQ(ui.Count(UIEvent::kLayout), 1);
 
-  plug.CloseUI();
+  plug.CloseWindow();
   EXPECT_EQ(plug.GetUI(), nullptr);
   EXPECT_EQ(ui.Count(UIEvent::kDestroyed), 1);
 }
 
+TEST_F(EditorDelegate, TheHostsWindowLoopAndScaleReachTheGraphicsFunction) {
+  iplug::EditorWindowHost seen;
+  plug.mMakeGraphicsFunc = [this, &seen](const iplug::EditorWindowHost& window) {
+    seen = window;
+    return std::make_unique<orveltest::RecordingGraphics>(ui, plug);
+  };
+  ASSERT_NE(plug.OpenWindow({.parent = 0x1234, .screenScale = 2.0f}), nullptr);
+  EXPECT_EQ(seen.parent, 0x1234u);
+  EXPECT_EQ(seen.screenScale, 2.0f);
+}
+
 TEST_F(EditorDelegate, NoEditorOpensWithoutAGraphicsFunctionOrWhenTheLayoutFails) {
+  plug.mMakeGraphicsFunc = [](const iplug::EditorWindowHost&) { return nullptr; };  // no display
+  EXPECT_EQ(plug.OpenWindow({}), nullptr);
+
   plug.mMakeGraphicsFunc = nullptr;
-  EXPECT_EQ(plug.OpenUI(), nullptr);
+  EXPECT_EQ(plug.OpenWindow({}), nullptr);
 
   plug.mMakeGraphicsFunc = orveltest::MakeRecordingGraphicsFunc(ui, plug);
   layoutThrows = true;
-  EXPECT_THROW(plug.OpenUI(), std::runtime_error);
+  EXPECT_THROW(plug.OpenWindow({}), std::runtime_error);
   EXPECT_EQ(plug.GetUI(), nullptr);
   EXPECT_EQ(ui.Count(UIEvent::kDestroyed), 1);
 }
@@ -108,7 +122,7 @@ TEST_F(EditorDelegate, ValuesSentWithoutAnEditorOnlyNotifyThePlugin) {
 }
 
 TEST_F(EditorDelegate, HostChangesAreStoredAtOnceAndReachTheEditorSideAtTheNextTick) {
-  ASSERT_NE(plug.OpenUI(), nullptr);
+  ASSERT_NE(plug.OpenWindow({}), nullptr);
   ui.events.clear();
   plug.notifications.clear();
 

@@ -31,7 +31,7 @@ TEST(GoldenScene, MatchesItsGoldenImageAtScale1And2) {
     for (std::size_t p = 3; p < image.pixels.size(); p += 4) opaque = opaque && image.pixels[p] == 255;
     EXPECT_TRUE(opaque);  // a screenshot has no holes
     const std::string name = "scene_x" + std::to_string(static_cast<int>(scale));
-    EXPECT_EQ(orveltest::CheckGolden(image, name), "");
+    EXPECT_EQ(orveltest::CheckGolden(image, ORVEL_GOLDEN_DIR, name), "");
   }
 }
 

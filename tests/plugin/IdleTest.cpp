@@ -38,7 +38,7 @@ TEST_F(Idle, MeterTicksFollowElapsedTimeAtThirtyPerSecond) {
     auto fresh = CreatePluginInstance(iplug::InstanceInfo{});
     fresh->SetClock(clock);
     fresh->mMakeGraphicsFunc = orveltest::MakeRecordingGraphicsFunc(log, *fresh);
-    ASSERT_NE(fresh->OpenUI(), nullptr);
+    ASSERT_NE(fresh->OpenWindow({}), nullptr);
     for (std::size_t i = 0; i < sequence.steps.size(); ++i) {
       const Step& step = sequence.steps[i];
       clock.AdvanceNs(step.advanceNs);
@@ -58,7 +58,7 @@ TEST_F(Idle, WithoutAnEditorTheHistoryPausesAndReopeningRestartsTheClock) {
   plug->OnIdle();
   EXPECT_EQ(Ticks(*plug), 1);
 
-  plug->CloseUI();
+  plug->CloseWindow();
   clock.AdvanceMs(40);
   plug->OnIdle();
   EXPECT_EQ(Ticks(*plug), 1);
@@ -126,7 +126,7 @@ TEST_F(Idle, ALanguageSwitchRebuildsTheEditorAtTheNextIdleCall) {
   LayoutRecordingNormalizer recording{iplug::InstanceInfo{}};
   recording.SetClock(clock);
   recording.mMakeGraphicsFunc = orveltest::MakeRecordingGraphicsFunc(ui, recording);
-  ASSERT_NE(recording.OpenUI(), nullptr);
+  ASSERT_NE(recording.OpenWindow({}), nullptr);
   EXPECT_EQ(ui.Count(UIEvent::kLayout), 1);
   ui.events.clear();
 
@@ -150,7 +150,7 @@ TEST_F(Idle, AnEditorClosedWhileAnActionRunsIsNotTouchedAgain) {
   plug->SwitchLanguage(orvelui::kLangEnglish);
   plug->PostFactoryPreset({-23.0f, -2.0f, 1000.0f, 250.0f});
   host.onEvent = [this](const HostEvent& e) {
-    if (e.kind == HostEvent::kPerform) plug->CloseUI();  // a host that closes the editor
+    if (e.kind == HostEvent::kPerform) plug->CloseWindow();  // a host that closes the editor
   };
   plug->OnIdle();
   host.onEvent = nullptr;

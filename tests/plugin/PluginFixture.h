@@ -27,7 +27,7 @@ class PluginFixture : public testing::Test {
 
   // Opens the editor and forgets what the opening sent to it.
   void OpenEditor() {
-    ASSERT_NE(plug->OpenUI(), nullptr);
+    ASSERT_NE(plug->OpenWindow({}), nullptr);
     ui.events.clear();
   }
   double Value(int paramIdx) const { return plug->GetParam(paramIdx)->Value(); }

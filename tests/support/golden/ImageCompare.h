@@ -1,5 +1,5 @@
 #pragma once
-// Golden images for the drawing tests: PNG files under tests/nanovg/golden/ compared with a
+// Golden images for the drawing tests: PNG files in a test's golden folder compared with a
 // tolerance, rewritten on request (ORVEL_UPDATE_GOLDEN=1), and on a mismatch the rendered
 // image and a difference image written next to the test for a look.
 #include <filesystem>
@@ -23,11 +23,12 @@ ImageDifference Compare(const iplug::RgbaImage& a, const iplug::RgbaImage& b);
 // The PNG file as RGBA; empty when it cannot be read.
 iplug::RgbaImage ReadPng(const std::filesystem::path& path);
 
-// Empty when image matches the golden image name (at most kMaxStep levels on at most
+// Empty when image matches the golden image name in goldenDir (at most kMaxStep levels on at most
 // kMaxFraction of the pixels), else what differs. With ORVEL_UPDATE_GOLDEN=1 in the
 // environment the golden image is replaced instead.
 constexpr int kMaxStep = 2;
 constexpr double kMaxFraction = 0.001;
-std::string CheckGolden(const iplug::RgbaImage& image, const std::string& name);
+std::string CheckGolden(const iplug::RgbaImage& image, const std::filesystem::path& goldenDir,
+                        const std::string& name);
 
 }  // namespace orveltest

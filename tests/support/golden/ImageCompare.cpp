@@ -54,8 +54,9 @@ iplug::RgbaImage DifferenceImage(const iplug::RgbaImage& a, const iplug::RgbaIma
 
 }  // namespace
 
-std::string CheckGolden(const iplug::RgbaImage& image, const std::string& name) {
-  const std::filesystem::path golden = std::filesystem::path(ORVEL_GOLDEN_DIR) / (name + ".png");
+std::string CheckGolden(const iplug::RgbaImage& image, const std::filesystem::path& goldenDir,
+                        const std::string& name) {
+  const std::filesystem::path golden = goldenDir / (name + ".png");
   const char* update = std::getenv("ORVEL_UPDATE_GOLDEN");
   if (update && std::strcmp(update, "1") == 0) {
     return iplug::WritePng(golden, image) ? "" : "cannot write " + golden.string();

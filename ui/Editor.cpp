@@ -1,0 +1,21 @@
+#include "Editor.h"
+
+#include "EditorConstants.h"
+#include "IGraphicsLinux.h"
+#include "OrvelNormalizer.h"
+
+namespace orvelui {
+
+void InstallEditor(OrvelNormalizer& plug) {
+  plug.mMakeGraphicsFunc = [&plug](const iplug::EditorWindowHost& host) { return MakeEditorWindow(plug, host); };
+  plug.mLayoutFunc = [&plug](iplug::igraphics::IGraphics* ui) {
+    if (ui) LayoutEditor(plug, *ui);
+  };
+}
+
+std::unique_ptr<iplug::igraphics::IGraphics> MakeEditorWindow(OrvelNormalizer& plug,
+                                                               const iplug::EditorWindowHost& host) {
+  return iplug::igraphics::IGraphicsLinux::Create(plug, kEditorWidth, kEditorHeight, kEditorFps, 1.0f, host);
+}
+
+}  // namespace orvelui
