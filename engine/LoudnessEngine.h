@@ -1,7 +1,8 @@
 #pragma once
 // The audio engine: loudness measurement (K- and C-weighted momentary, short-term,
 // integrated, custom window, loudness range), the gain rider, the compressor, the
-// 4x-oversampled true-peak limiter, output metering and the spectrum analyser.
+// 4x-oversampled true-peak limiter with the true-peak guard at its output, output
+// metering and the spectrum analyser. Settings are cleaned as they come in.
 //
 // Threads: Prepare runs while no block is processed (it allocates only when the
 // sample rate or the block length needs more storage); Process runs on the audio

@@ -9,16 +9,16 @@
 // flat one (a Kaiser-windowed sinc reaching kHalfSpan samples either side) and the
 // forms of BS.1770 meters (Hann-windowed sincs reaching 6 samples at 4x and 12 at
 // 2x), so that neither the signal's reconstruction nor such a meter sees the
-// ceiling passed. A gain looks ahead by Latency() samples: it follows
-// the smallest gain that the newest intervals need, held long enough and ramped
-// (a moving average over the ramp length) so that it already stands at that value,
-// unchanged, over every sample the interpolation of a peak's interval reads. A
-// 50 ms release brings it back. Below the ceiling the signal passes bit for bit.
-// A lowered ceiling applies at once to every sample that leaves afterwards.
+// ceiling passed. A gain looks ahead by Latency() samples: it follows the smallest
+// gain that the newest intervals need, held long enough and ramped (a moving
+// average over 0.4 ms) so that it already stands at that value, unchanged, over
+// every sample the interpolation of a peak's interval reads. A 50 ms release
+// brings it back. Below the ceiling the signal passes bit for bit. A lowered
+// ceiling applies at once to every sample that leaves afterwards.
 //
-// Prepare allocates; SetCeiling and Process run on the audio thread (noexcept, no
-// allocation) on finite samples. Rates in Hz, ceiling and gains linear, frames and
-// the latency in base-rate samples.
+// Prepare allocates only when storage grows; SetCeiling and Process run on the
+// audio thread (noexcept, no allocation) on finite samples. Rates in Hz, ceiling
+// and gains linear, frames and the latency in base-rate samples.
 #include <array>
 #include <vector>
 
