@@ -11,9 +11,6 @@
 namespace orvelui {
 namespace {
 
-using iplug::igraphics::EAlign;
-using iplug::igraphics::IText;
-
 constexpr std::array<int, 10> kLoudnessLines = {6, 0, -6, -12, -18, -23, -30, -40, -50, -60};
 constexpr std::array<int, 5> kFaderLines = {24, 12, 0, -12, -24};
 constexpr std::array<int, 5> kSpectrumLines = {0, -20, -40, -60, -80};

@@ -12,9 +12,6 @@
 namespace orvelui {
 namespace {
 
-using iplug::igraphics::EAlign;
-using iplug::igraphics::IText;
-
 constexpr int kTextNow = 5;
 
 }  // namespace

@@ -9,9 +9,6 @@
 namespace orvelui {
 namespace {
 
-using iplug::igraphics::EAlign;
-using iplug::igraphics::IText;
-
 constexpr std::array<const char*, kNumCurveFlags> kLegendLetters = {"M", "S", "I", "C", "F"};
 
 IColor SwatchColor(bool shown, int flag) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "GraphGeometry.h"
+#include "IText.h"
 #include "MeterSnapshot.h"
 
 class MeterHistory;
@@ -16,7 +17,9 @@ class IGraphics;
 
 namespace orvelui {
 
+using iplug::igraphics::EAlign;
 using iplug::igraphics::IGraphics;
+using iplug::igraphics::IText;
 
 // Grids and scale labels left of the plot (GraphGrid.cpp). target in LUFS.
 void DrawLoudnessGrid(IGraphics& g, const GraphGeometry& geo, float target);
