@@ -1,5 +1,5 @@
 #pragma once
-// Files built into the program (fonts), looked up by file name. The data are constant and
+// Files built into the program (fonts, the logo), looked up by file name. The data are constant and
 // live for the whole process; any thread may read them.
 #include <cstddef>
 #include <span>

@@ -9,6 +9,9 @@ inline constexpr int kEditorWidth = 624;
 inline constexpr int kEditorHeight = 496;
 inline constexpr int kEditorFps = 60;
 
+// The product's version as the editor shows it (the plug-in's configuration holds it too).
+inline constexpr const char* kVersionText = "1.0.7";
+
 // Font ids of the two embedded fonts, and the files they are loaded from.
 inline constexpr const char* kFontRegular = "Roboto";
 inline constexpr const char* kFontBold = "Roboto-Bold";

@@ -1,16 +1,122 @@
 // The editor's layout: fonts, tooltips, and every control in draw order with its place,
-// tag, parameter and tooltip.
-#include "EditorConstants.h"
+// tag, parameter and tooltip; then the compressor panel as the plug-in last left it.
+#include <array>
+
 #include "Editor.h"
+#include "EditorCallbacks.h"
+#include "EditorConstants.h"
+#include "LayoutGeometry.h"
+#include "ModeTables.h"
+#include "OrvelAbout.h"
+#include "OrvelButton.h"
+#include "OrvelChevron.h"
+#include "OrvelChrome.h"
+#include "OrvelCompPanel.h"
+#include "OrvelHelp.h"
+#include "OrvelInGainLabel.h"
+#include "OrvelKnob.h"
+#include "OrvelLangSwitch.h"
+#include "OrvelLogo.h"
+#include "OrvelModeButton.h"
 #include "OrvelNormalizer.h"
+#include "OrvelTickToggle.h"
+#include "Palette.h"
+#include "PresetMenu.h"
+#include "UIText.h"
 
 namespace orvelui {
+namespace {
 
-void LayoutEditor(OrvelNormalizer& /*plug*/, iplug::igraphics::IGraphics& ui) {
+using iplug::igraphics::IGraphics;
+using iplug::igraphics::IRECT;
+namespace geo = layout;
+
+struct KnobRow {
+  EParams param;
+  int tooltipId;
+};
+
+// Tags kTagTargetKnob to kTagLimiterKnob, left to right: TARGET LUFS, DOWN, UP, WINDOW, LIMITER.
+constexpr std::array<KnobRow, 5> kMainKnobs = {{
+    {kParamTargetLufs, 7},
+    {kParamAttackMs, 8},
+    {kParamReleaseMs, 9},
+    {kParamCustomMs, 10},
+    {kParamCeiling, 11},
+}};
+// Tags kTagCompThreshKnob to kTagCompReleaseKnob.
+constexpr std::array<KnobRow, 4> kCompKnobs = {{
+    {kParamCompThresh, 13},
+    {kParamCompRatio, 14},
+    {kParamCompAttack, 15},
+    {kParamCompRelease, 16},
+}};
+constexpr int kInGainTooltip = 12;
+constexpr int kNormalizeTooltip = 17, kResetTooltip = 18, kPresetTooltip = 19, kCompTooltip = 20;
+constexpr int kChevronTooltip = 21, kHelpTooltip = 22, kLogoTooltip = 23, kLanguageTooltip = 24;
+
+template <typename Control>
+Control* Attach(IGraphics& ui, Control* control, int tag = iplug::igraphics::kNoTag, int tooltipId = -1) {
+  if (tooltipId >= 0) control->SetTooltip(UIStr(tooltipId));
+  ui.AttachControl(control, tag);
+  return control;
+}
+
+void AttachKnobs(OrvelNormalizer& plug, IGraphics& ui) {
+  Attach(ui, new OrvelInGainLabel(geo::kInGainLabelRect, geo::kInGainKnobRect));
+  Attach(ui, new OrvelKnob(geo::kInGainKnobRect, kParamInputGain), iplug::igraphics::kNoTag, kInGainTooltip);
+  for (int k = 0; k < static_cast<int>(kMainKnobs.size()); ++k) {
+    const KnobRow& row = kMainKnobs[static_cast<std::size_t>(k)];
+    OrvelKnob* knob = Attach(ui, new OrvelKnob(geo::MainKnobRect(k + 1), row.param), kTagTargetKnob + k, row.tooltipId);
+    if (row.param == kParamCustomMs) knob->mDisabledFunc = WindowKnobDisabledFunc(plug);
+  }
+  std::array<IRECT, 4> compKnobRects;
+  for (int i = 0; i < 4; ++i) compKnobRects[static_cast<std::size_t>(i)] = geo::CompKnobRect(i);
+  Attach(ui, new OrvelCompPanel(geo::kCompPanelRect, &plug.GetHistory(), geo::kGrBarRect, compKnobRects),
+         kTagCompPanel);
+  for (int i = 0; i < static_cast<int>(kCompKnobs.size()); ++i) {
+    const KnobRow& row = kCompKnobs[static_cast<std::size_t>(i)];
+    Attach(ui, new OrvelKnob(geo::CompKnobRect(i), row.param), kTagCompThreshKnob + i, row.tooltipId);
+  }
+}
+
+void AttachHeader(OrvelNormalizer& plug, IGraphics& ui) {
+  Attach(ui, new OrvelLogo(geo::kLogoRect, ShowAboutFunc(plug)), iplug::igraphics::kNoTag, kLogoTooltip);
+  Attach(ui, new OrvelButton(geo::kPresetButtonRect, "PRESET", kColorAccent, PresetButtonFunc),
+         iplug::igraphics::kNoTag, kPresetTooltip);
+  Attach(ui, new OrvelButton(geo::kCompButtonRect, kParamCompOn, "COMP", kColorComp), iplug::igraphics::kNoTag,
+         kCompTooltip);
+  Attach(ui, new OrvelChevron(geo::kChevronRect, plug.GetHistory().mCompPanelOpen, ToggleCompPanelFunc(plug)),
+         kTagCompChevron, kChevronTooltip);
+  Attach(ui, new OrvelButton(geo::kResetButtonRect, "RESET I", kColorAccent, ResetIntegratedFunc(plug)),
+         iplug::igraphics::kNoTag, kResetTooltip);
+  Attach(ui, new OrvelTickToggle(geo::kNormalizeRect, kParamNormalize, "NORMALIZE", UIStr(kNormalizeTooltip)));
+  Attach(ui, new OrvelButton(geo::kHelpButtonRect, "?", kColorAccent, ShowHelpFunc(plug)), iplug::igraphics::kNoTag,
+         kHelpTooltip);
+}
+
+}  // namespace
+
+void LayoutEditor(OrvelNormalizer& plug, IGraphics& ui) {
   ui.LoadFont(kFontRegular, kFontRegularFile);
   ui.LoadFont(kFontBold, kFontBoldFile);
   ui.EnableTooltips(true);
   ui.EnableMouseOver(true);
+
+  Attach(ui, new OrvelChrome(geo::kEditorRect, &plug.GetHistory(), geo::kKnobRow, geo::kKnobRowMargin, geo::kKnobSize),
+         kTagChrome);
+  // Graph, input and output meters, value strip, target indicator, two loudness-range badges.
+  AttachKnobs(plug, ui);
+  AttachHeader(plug, ui);
+  for (int mode = 0; mode < kNumModes; ++mode)
+    Attach(ui, new OrvelModeButton(geo::ModeButtonRect(mode), mode, kModeLabels[static_cast<std::size_t>(mode)],
+                                   ModeColor(mode), ModeTooltip(mode)));
+  Attach(ui, new OrvelLangSwitch(geo::kLangSwitchRect, LanguageSwitchFunc(plug)), iplug::igraphics::kNoTag,
+         kLanguageTooltip);
+  Attach(ui, new OrvelAbout(geo::kEditorRect, geo::kAboutPanel), kTagAbout);
+  Attach(ui, new OrvelHelp(geo::kEditorRect, geo::kHelpPanel), kTagHelp);
+
+  SetCompPanelOpen(plug, &ui, plug.GetHistory().mCompPanelOpen);
 }
 
 }  // namespace orvelui

@@ -101,6 +101,12 @@ class IControl {
   void SetText(const IText& text) { mText = text; }
   const IText& GetText() const { return mText; }
 
+  // A double-click reaches the control as a second press (OnMouseDown) instead of
+  // OnMouseDblClick: for controls whose press selects a value, where a quick second press
+  // must select it again. Off by default.
+  void SetDoubleClickAsPress(bool asPress) { mDoubleClickAsPress = asPress; }
+  bool GetDoubleClickAsPress() const { return mDoubleClickAsPress; }
+
   // The value prompt is disabled by default.
   void DisablePrompt(bool disable) { mPromptDisabled = disable; }
   bool GetPromptDisabled() const { return mPromptDisabled; }
@@ -134,6 +140,7 @@ class IControl {
   bool mIgnoreMouse = false;
   bool mMouseIsOver = false;
   bool mPromptDisabled = true;
+  bool mDoubleClickAsPress = false;
 };
 
 }  // namespace iplug::igraphics

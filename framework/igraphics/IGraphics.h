@@ -10,7 +10,7 @@
 // the release closes; every edit outside a press has a gesture of its own. A right-button
 // press on such a control goes to the host's context menu only. A second press on the same
 // control, with the same button, within kDoubleClickNs and kDoubleClickDistance, is a double-
-// click. While the value prompt or a popup menu is open it takes every press; a press that
+// click (a press again for a control that asks for that). While the value prompt or a popup menu is open it takes every press; a press that
 // closes it reaches no control and never starts a double-click.
 //
 // The editor delegate owns the context. A platform window derives from it (cursor) and

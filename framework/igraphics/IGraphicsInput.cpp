@@ -137,7 +137,7 @@ void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod) {
       std::abs(x - mLastPress.x) <= kDoubleClickDistance && std::abs(y - mLastPress.y) <= kDoubleClickDistance;
   mLastPress = doubleClick ? Press{} : Press{control, now, x, y, mod.R};
   BeginPress(*control);
-  if (doubleClick) {
+  if (doubleClick && !control->GetDoubleClickAsPress()) {
     control->OnMouseDblClick(x, y, mod);
   } else {
     control->OnMouseDown(x, y, mod);

@@ -104,4 +104,20 @@ TEST_F(DoubleClick, TheDefaultDoubleClickResetsTheBoundParameterAsAnEdit) {
   EXPECT_EQ(Gestures(), (std::vector<std::string>{"B0", "E0", "B0", "P0", "E0"}));
 }
 
+TEST_F(DoubleClick, AControlThatAsksForItGetsADoubleClickAsASecondPress) {
+  orveltest::Probe* choice = AddProbe(IRECT(0, 0, 50, 50), "choice", orveltest::kProbeChoice);
+  choice->SetDoubleClickAsPress(true);
+  // Each press selects the last value, as a value-selecting button does.
+  choice->onDown = [choice] {
+    choice->SetValue(1.0);
+    choice->SetDirty(true);
+  };
+  Click(10, 10);
+  Click(10, 10);
+  EXPECT_EQ(log, (EventLog{"choice:down", "choice:up", "choice:down", "choice:up"}));
+  EXPECT_EQ(Plain(orveltest::kProbeChoice), 3.0);  // never its default (1) afterwards
+  // Each press is a gesture of its own around its edit.
+  EXPECT_EQ(Gestures(), (std::vector<std::string>{"B2", "P2", "E2", "B2", "P2", "E2"}));
+}
+
 }  // namespace

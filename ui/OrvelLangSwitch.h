@@ -1,0 +1,23 @@
+#pragma once
+// The "CZ | EN" language switch: a press on the left half asks for Czech, on the right
+// half (the middle included) for English; a press on the current language does nothing.
+// It shows the process-wide language. User-interface thread.
+#include <functional>
+
+#include "IControl.h"
+#include "UIText.h"
+
+namespace orvelui {
+
+class OrvelLangSwitch : public iplug::igraphics::IControl {
+ public:
+  OrvelLangSwitch(const iplug::igraphics::IRECT& bounds, std::function<void(ELang)> switchFunc);
+
+  void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
+  void Draw(iplug::igraphics::IGraphics& g) override;
+
+ private:
+  std::function<void(ELang)> mSwitchFunc;
+};
+
+}  // namespace orvelui

@@ -1,0 +1,35 @@
+#include "OrvelModeButton.h"
+
+#include <cmath>
+
+#include "ButtonLook.h"
+#include "IParam.h"
+#include "OrvelNormalizer.h"
+
+namespace orvelui {
+
+using iplug::igraphics::IColor;
+using iplug::igraphics::IMouseMod;
+using iplug::igraphics::IRECT;
+
+OrvelModeButton::OrvelModeButton(const IRECT& bounds, int mode, const char* label, const IColor& color,
+                                 const char* tooltip)
+    : IControl(bounds, kParamMode), mLabel(label ? label : ""), mMode(mode), mColor(color) {
+  SetTooltip(tooltip);
+  SetDoubleClickAsPress(true);
+}
+
+void OrvelModeButton::OnMouseDown(float, float, const IMouseMod&) {
+  const iplug::IParam* param = GetParam();
+  if (!param) return;
+  SetValue(param->ToNormalized(mMode));
+  SetDirty(true);
+}
+
+void OrvelModeButton::Draw(iplug::igraphics::IGraphics& g) {
+  const iplug::IParam* param = GetParam();
+  const bool active = param && std::trunc(param->Value()) == static_cast<double>(mMode);
+  DrawButtonLook(g, mRECT, mLabel, mColor, active);
+}
+
+}  // namespace orvelui
