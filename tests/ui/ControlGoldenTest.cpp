@@ -1,16 +1,15 @@
 // Golden images of the graph, the level meters and the target indicator, each drawn alone
-// off screen (NanoVG, Mesa's llvmpipe) from a meter history filled by ticks of a made-up
-// snapshot: the graph's three views, all curves off, an empty history, the fader view in
+// off screen (NanoVG, Mesa's llvmpipe) from made-up meter data: the graph's three views, all curves off, an empty history, the fader view in
 // mode 6, meters from silence to over the top, and the indicator's four states.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 
 #include "EditorConstants.h"
 #include "ImageCompare.h"
 #include "LoudnessEngine.h"
+#include "MadeUpMeters.h"
 #include "OffscreenUI.h"
 #include "OrvelGraph.h"
 #include "OrvelNormalizer.h"
@@ -29,36 +28,6 @@ class ControlGolden : public testing::Test {
   ControlGolden() { orvelui::gLang.store(orvelui::kLangEnglish); }
   ~ControlGolden() override { orvelui::gLang.store(orvelui::kLangCzech); }
 
-  // 60 s of ticks of a snapshot whose readings wander slowly, as music would move them.
-  static void FillHistory(MeterHistory& history, int ticks) {
-    MeterSnapshot s;
-    for (int t = 0; t < ticks; ++t) {
-      const double x = t / 30.0;
-      const float momentary = static_cast<float>(-19.0 + 5.0 * std::sin(0.9 * x) + 2.5 * std::sin(3.1 * x));
-      const float shortTerm = static_cast<float>(-18.5 + 2.5 * std::sin(0.31 * x));
-      const float custom = static_cast<float>(-18.0 + 3.5 * std::sin(0.5 * x + 1.0));
-      const float integrated = static_cast<float>(-18.0 + 4.0 * std::exp(-x / 8.0));
-      const float fader = static_cast<float>(-14.0 - integrated + 0.8 * std::sin(0.2 * x));
-      s.momentary.store(momentary);
-      s.shortTerm.store(shortTerm);
-      s.integrated.store(integrated);
-      s.custom.store(custom);
-      s.faderDb.store(fader);
-      s.modeFaderDb[0].store(-14.0f - momentary);
-      s.modeFaderDb[1].store(-14.0f - shortTerm);
-      s.modeFaderDb[2].store(-14.0f - integrated);
-      s.modeFaderDb[3].store(-14.0f - custom);
-      s.measuredSamples.store(static_cast<std::int64_t>(t) * 1600);
-      s.blockCounter.store(t);
-      history.Tick(s, 48000.0);
-    }
-  }
-  // A spectrum falling towards the highs with a few resonances.
-  void FillSpectrum() {
-    auto& cells = const_cast<SpectrumCells&>(plug->GetEngine().Spectrum());
-    for (int j = 0; j < kSpectrumBands; ++j)
-      cells[static_cast<std::size_t>(j)].store(static_cast<float>(-28.0 - 0.35 * j + 7.0 * std::sin(j / 4.0)));
-  }
   // The graph alone, from the plug-in's history, at scale.
   iplug::RgbaImage RenderGraph(float scale = 1.0f) {
     orveltest::OffscreenUI ui(496 + 2 * static_cast<int>(kMargin), 198 + 2 * static_cast<int>(kMargin), scale, true,
@@ -80,8 +49,8 @@ class ControlGolden : public testing::Test {
 };
 
 TEST_F(ControlGolden, TheGraphsThreeViews) {
-  FillHistory(plug->GetHistory(), kHistoryPoints + 200);
-  FillSpectrum();
+  orveltest::FillMadeUpHistory(plug->GetHistory(), kHistoryPoints + 200);
+  orveltest::FillMadeUpSpectrum(plug->GetEngine());
   ExpectGolden(RenderGraph(), "graph_loudness");
   ExpectGolden(RenderGraph(2.0f), "graph_loudness_x2");
   plug->GetParam(kParamMode)->Set(6.0);
@@ -94,7 +63,7 @@ TEST_F(ControlGolden, TheGraphsThreeViews) {
 TEST_F(ControlGolden, TheGraphWithoutCurvesAndWithoutHistory) {
   ExpectGolden(RenderGraph(), "graph_empty");
   MeterHistory& history = plug->GetHistory();
-  FillHistory(history, 600);
+  orveltest::FillMadeUpHistory(history, 600);
   history.mShowMomentary = history.mShowShort = history.mShowIntegrated = false;
   history.mShowCustom = history.mShowFader = false;
   ExpectGolden(RenderGraph(), "graph_curves_off");
