@@ -28,7 +28,9 @@ void OrvelInGainLabel::Draw(iplug::igraphics::IGraphics& g) {
   g.DrawText(IText(9.0f, kColorTextDim, kFontBold), "IN GAIN", IRECT(k.L - 8.0f, k.T - 10.0f, k.R + 8.0f, k.T - 1.0f));
   const float v = static_cast<float>(gain->Value());
   const IColor color = std::fabs(v) < 0.05f ? kColorTextDim : v > 0.0f ? kColorMomentary : kColorWarn;
-  const std::string text = (v > 0.0f ? "+" : "") + iplug::FormatFixedC(v, 1) + " dB";
+  std::string text = v > 0.0f ? "+" : "";
+  text += iplug::FormatFixedC(v, 1);
+  text += " dB";
   g.DrawText(IText(9.6f, color, kFontBold), text.c_str(), IRECT(k.L - 8.0f, k.B + 1.0f, k.R + 8.0f, k.B + 11.0f));
 }
 

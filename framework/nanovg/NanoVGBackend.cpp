@@ -58,6 +58,8 @@ void NanoVGBackend::BeginFrame(float width, float height, float scale) {
   glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   nvgBeginFrame(mVG, width, height, scale);
   mPath.Clear();
+  mFrame = IRECT(0.0f, 0.0f, width, height);
+  mClipped = false;
 }
 
 void NanoVGBackend::EndFrame() {
@@ -134,6 +136,16 @@ void NanoVGBackend::Stroke(const IColor& color, float thickness) {
 }
 
 void NanoVGBackend::FillRect(const IColor& color, const IRECT& bounds) {
+  // A window's background: an opaque fill of the whole frame before anything else clears
+  // the frame to its colour instead (a full-frame pass is what costs a software renderer
+  // most).
+  const bool coversFrame = bounds.L <= mFrame.L && bounds.T <= mFrame.T && bounds.R >= mFrame.R && bounds.B >= mFrame.B;
+  if (color.A >= 255 && coversFrame && !mClipped && !NanoVGHasQueuedDrawing(mVG)) {
+    const NVGcolor c = ToNVGColor(color);
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
   nvgBeginPath(mVG);
   nvgRect(mVG, bounds.L, bounds.T, bounds.W(), bounds.H());
   Fill(color);
@@ -222,7 +234,8 @@ void NanoVGBackend::PathStroke(const IPattern& pattern, float thickness, const I
 }
 
 void NanoVGBackend::SetClip(const IRECT& bounds) {
-  if (bounds.Empty()) {
+  mClipped = !bounds.Empty();
+  if (!mClipped) {
     nvgResetScissor(mVG);
   } else {
     nvgScissor(mVG, bounds.L, bounds.T, bounds.W(), bounds.H());

@@ -75,6 +75,8 @@ class NanoVGBackend final : public IDrawBackend {
   NVGcontext* mVG;
   GradientStrips mStrips;
   NanoVGPath mPath;
+  IRECT mFrame;           // the frame in progress, in editor units
+  bool mClipped = false;  // drawing is restricted to a part of the frame
 };
 
 }  // namespace iplug::igraphics
