@@ -27,13 +27,19 @@ void DrawCurve(iplug::igraphics::IGraphics& g, const GraphGeometry& geometry, co
     g.PathStroke(style.color, style.width);  // mitre joins (limit 10), butt caps
     return;
   }
+  // The lit segments as one path, one sub-path per run of lit segments, stroked once.
+  g.PathClear();
+  bool inRun = false;
   float prevY = pointY(0);
   for (int i = 1; i < n; ++i) {
     const float y = pointY(i);
-    if (DashLit(history.mTickCount, i))
-      g.DrawLine(style.color, geometry.PointX(i - 1), prevY, geometry.PointX(i), y, nullptr, style.width);
+    const bool lit = DashLit(history.mTickCount, i);
+    if (lit && !inRun) g.PathMoveTo(geometry.PointX(i - 1), prevY);
+    if (lit) g.PathLineTo(geometry.PointX(i), y);
+    inRun = lit;
     prevY = y;
   }
+  g.PathStroke(style.color, style.width);
 }
 
 }  // namespace orvelui

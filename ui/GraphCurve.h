@@ -1,7 +1,8 @@
 #pragma once
 // One curve of the history graph: its newest n points from the right edge of the plot
-// leftwards, solid (one stroked path) or dashed (one line per lit segment, 6 ticks on and
-// 6 off, the pattern tied to the ticks that wrote the points, so it scrolls with the data).
+// leftwards, solid or dashed (6 ticks on and 6 off, the pattern tied to the ticks that wrote
+// the points, so it scrolls with the data). Either way one stroked path: a dashed curve has
+// a sub-path per run of lit segments (a line each would cost a draw call per segment).
 // User-interface thread.
 #include <cstdint>
 

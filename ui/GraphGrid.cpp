@@ -45,8 +45,12 @@ void DrawUnit(IGraphics& g, const GraphGeometry& geo) {
 void DrawLoudnessGrid(IGraphics& g, const GraphGeometry& geo, float target) {
   const IRECT& p = geo.Plot();
   const float y = geo.Y(kLoudnessScale, target);
-  for (float x = p.L; x < p.R; x += kTargetDashPeriod)
-    g.DrawHorizontalLine(kColorAccent.WithAlpha(128), y, x, std::min(x + kTargetDash, p.R));
+  g.PathClear();  // the dashes as one path, stroked once
+  for (float x = p.L; x < p.R; x += kTargetDashPeriod) {
+    g.PathMoveTo(x, y);
+    g.PathLineTo(std::min(x + kTargetDash, p.R), y);
+  }
+  g.PathStroke(kColorAccent.WithAlpha(128), 1.0f);
   g.DrawText(IText(9.6f, kColorAccent.WithAlpha(204), kFontBold, EAlign::Far),
              NumberText::OneDecimal(FiniteOr(target, kLoudnessScale.lo)).Append(" LUFS").Get(),
              IRECT(p.R - 56.0f, y - 10.0f, p.R - 1.0f, y));

@@ -151,28 +151,43 @@ TEST_F(GraphCurveDrawing, ASolidCurveRunsFromTheNewestPointAtTheRightEdgeAcrossT
   EXPECT_EQ(stroke.stroke.mCap, iplug::igraphics::ELineCap::Butt);
 }
 
-TEST_F(GraphCurveDrawing, ADashedCurveDrawsTheLitSegmentsAsSeparateLines) {
-  const std::vector<DrawCall> lines = [&] {
-    Draw(orvelui::ECurveStroke::Dashed, 30);
-    return backend->CallsOf(EDrawOp::DrawLine);
-  }();
-  std::vector<int> lit;
-  for (int i = 1; i < 30; ++i)
-    if (orvelui::DashLit(history.mTickCount, i)) lit.push_back(i);
-  ASSERT_EQ(lines.size(), lit.size());
-  for (std::size_t k = 0; k < lit.size(); ++k) {
-    const int i = lit[k];
-    EXPECT_FLOAT_EQ(lines[k].points[0], 557.0f - static_cast<float>(i - 1));
-    EXPECT_FLOAT_EQ(lines[k].points[2], 557.0f - static_cast<float>(i));
-    EXPECT_FLOAT_EQ(lines[k].thickness, 1.5f);
+TEST_F(GraphCurveDrawing, ADashedCurveStrokesItsLitSegmentsAsOnePathWithARunPerDash) {
+  const std::vector<DrawCall> calls = Draw(orvelui::ECurveStroke::Dashed, 30);
+  std::vector<DrawCall> path;  // moves and lines, in order
+  int strokes = 0;
+  for (const DrawCall& c : calls) {
+    if (c.op == EDrawOp::PathMoveTo || c.op == EDrawOp::PathLineTo) path.push_back(c);
+    if (c.op != EDrawOp::PathStroke) continue;
+    ++strokes;
+    EXPECT_EQ(c.pattern.GetStop(0).mColor, orvelui::kColorMomentary);
+    EXPECT_FLOAT_EQ(c.thickness, 1.5f);
   }
-  // Ticks 98 to 96 write points 1 to 3 (lit), 95 to 90 the next six (dark).
-  EXPECT_EQ(lit.front(), 1);
-  EXPECT_EQ(lit[2], 3);
-  EXPECT_EQ(lit[3], 10);
-  // Across the wrap: segment 2 joins slot 0 (-20) to slot 1799 (-30).
-  EXPECT_FLOAT_EQ(lines[1].points[1], geo.Y(orvelui::kLoudnessScale, -20.0f));
-  EXPECT_FLOAT_EQ(lines[1].points[3], geo.Y(orvelui::kLoudnessScale, -30.0f));
+  EXPECT_EQ(strokes, 1);
+  EXPECT_TRUE(backend->CallsOf(EDrawOp::DrawLine).empty());
+  // Each lit segment i is a line to point i; a run of them starts with a move to point i - 1.
+  std::size_t k = 0;
+  for (int i = 1; i < 30; ++i) {
+    if (!orvelui::DashLit(history.mTickCount, i)) continue;
+    if (!orvelui::DashLit(history.mTickCount, i - 1) || i == 1) {
+      ASSERT_LT(k, path.size());
+      EXPECT_EQ(path[k].op, EDrawOp::PathMoveTo) << i;
+      EXPECT_FLOAT_EQ(path[k++].points[0], 557.0f - static_cast<float>(i - 1));
+    }
+    ASSERT_LT(k, path.size());
+    EXPECT_EQ(path[k].op, EDrawOp::PathLineTo) << i;
+    EXPECT_FLOAT_EQ(path[k++].points[0], 557.0f - static_cast<float>(i));
+  }
+  EXPECT_EQ(k, path.size());
+  // Ticks 98 to 96 write points 1 to 3 (lit), 95 to 90 the next six (dark), 89 to 84 lit.
+  ASSERT_GE(path.size(), 6u);
+  EXPECT_EQ(path[0].op, EDrawOp::PathMoveTo);
+  EXPECT_FLOAT_EQ(path[0].points[0], 557.0f);
+  EXPECT_FLOAT_EQ(path[3].points[0], 554.0f);
+  EXPECT_EQ(path[4].op, EDrawOp::PathMoveTo);
+  EXPECT_FLOAT_EQ(path[4].points[0], 548.0f);  // point 9, where the next run starts
+  // Across the wrap: the run joins slot 0 (-20) to slot 1799 (-30).
+  EXPECT_FLOAT_EQ(path[1].points[1], geo.Y(orvelui::kLoudnessScale, -20.0f));
+  EXPECT_FLOAT_EQ(path[2].points[1], geo.Y(orvelui::kLoudnessScale, -30.0f));
 }
 
 class GraphControl : public orveltest::ControlFixture {
@@ -259,15 +274,21 @@ TEST_F(GraphControl, TheTargetLineAndLabelFollowTheTargetParameter) {
   const DrawCall label = TextCall("-14.0 LUFS");
   EXPECT_EQ(label.rect, IRECT(502, y - 10.0f, 557, y));
   EXPECT_EQ(label.font, "Roboto-Bold");
-  int dashes = 0;
-  for (const DrawCall& c : backend->CallsOf(EDrawOp::DrawLine)) {
-    if (c.color != orvelui::kColorAccent.WithAlpha(128)) continue;
-    EXPECT_FLOAT_EQ(c.points[1], y);
-    EXPECT_FLOAT_EQ(c.points[0], 96.0f + 10.0f * static_cast<float>(dashes));
-    EXPECT_FLOAT_EQ(c.points[2], std::min(c.points[0] + 6.0f, 558.0f));
-    ++dashes;
+  // The dashes: one path of 47 (x = 96, 106 ... 556), 6 on and 4 off, stroked once.
+  const std::vector<DrawCall> moves = backend->CallsOf(EDrawOp::PathMoveTo);
+  const std::vector<DrawCall> lines = backend->CallsOf(EDrawOp::PathLineTo);
+  ASSERT_EQ(moves.size(), 47u);
+  ASSERT_EQ(lines.size(), 47u);
+  for (std::size_t k = 0; k < moves.size(); ++k) {
+    EXPECT_FLOAT_EQ(moves[k].points[0], 96.0f + 10.0f * static_cast<float>(k));
+    EXPECT_FLOAT_EQ(lines[k].points[0], std::min(moves[k].points[0] + 6.0f, 558.0f));
+    EXPECT_FLOAT_EQ(moves[k].points[1], y);
+    EXPECT_FLOAT_EQ(lines[k].points[1], y);
   }
-  EXPECT_EQ(dashes, 47);  // x = 96, 106 ... 556
+  const std::vector<DrawCall> strokes = backend->CallsOf(EDrawOp::PathStroke);
+  ASSERT_EQ(strokes.size(), 1u);  // no curves in an empty history
+  EXPECT_EQ(strokes[0].pattern.GetStop(0).mColor, orvelui::kColorAccent.WithAlpha(128));
+  EXPECT_FLOAT_EQ(strokes[0].thickness, 1.0f);
 }
 
 TEST_F(GraphControl, TheTimeLabelsPutNowAtTheRightEndAndTheShownSpanAtTheLeft) {
@@ -307,21 +328,29 @@ TEST_F(GraphControl, InModeSixTheFaderViewMarksTheIntegratedWindow) {
   SetParam(kParamMode, 6.0);
   history.mView = orvelui::kViewFader;
   Fill(200);
-  const std::vector<DrawCall> strokes = PlotCalls(EDrawOp::PathStroke);
-  ASSERT_EQ(strokes.size(), 1u);
-  EXPECT_EQ(strokes[0].pattern.GetStop(0).mColor, orvelui::kColorIntegrated);
-  EXPECT_FLOAT_EQ(strokes[0].thickness, 1.9f);
-  int dashed[3] = {0, 0, 0};
-  for (const DrawCall& line : PlotCalls(EDrawOp::DrawLine)) {
-    EXPECT_FLOAT_EQ(line.thickness, 1.2f);
-    if (line.color == orvelui::kColorMomentary) ++dashed[0];
-    if (line.color == orvelui::kColorShort) ++dashed[1];
-    if (line.color == orvelui::kColorCustom) ++dashed[2];
+  Frame();
+  // Bottom to top M, S, I, C: only the current window's curve solid and bold.
+  std::vector<int> segments;  // lines per stroked path
+  int lines = 0;
+  std::vector<DrawCall> strokes;
+  for (const DrawCall& c : backend->Calls()) {
+    if (c.op == EDrawOp::PathLineTo) ++lines;
+    if (c.op != EDrawOp::PathStroke) continue;
+    strokes.push_back(c);
+    segments.push_back(lines);
+    lines = 0;
   }
+  ASSERT_EQ(strokes.size(), 4u);
+  const iplug::igraphics::IColor colors[] = {orvelui::kColorMomentary, orvelui::kColorShort,
+                                             orvelui::kColorIntegrated, orvelui::kColorCustom};
   int lit = 0;
   for (int i = 1; i < 200; ++i) lit += orvelui::DashLit(history.mTickCount, i) ? 1 : 0;
   EXPECT_GT(lit, 90);
-  for (int count : dashed) EXPECT_EQ(count, lit);
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(strokes[k].pattern.GetStop(0).mColor, colors[k]) << k;
+    EXPECT_FLOAT_EQ(strokes[k].thickness, k == 2 ? 1.9f : 1.2f) << k;
+    EXPECT_EQ(segments[k], k == 2 ? 199 : lit) << k;  // solid: every segment; dashed: the lit ones
+  }
   EXPECT_EQ(TextCall("I").font, "Roboto-Bold");
   for (const char* letter : {"M", "S", "C"}) EXPECT_EQ(TextCall(letter).font, "Roboto") << letter;
   EXPECT_FALSE(Drew("F"));
