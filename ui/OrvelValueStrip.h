@@ -15,7 +15,6 @@ using iplug::igraphics::IRECT;
 class OrvelValueStrip final : public iplug::igraphics::IControl {
  public:
   static constexpr int kNumCells = 6;
-  static constexpr int kLimiterCell = 5;
 
   // The history belongs to the plug-in, which outlives the control.
   OrvelValueStrip(const IRECT& bounds, MeterHistory& history);
