@@ -3,6 +3,9 @@
 // to the editor when it opens it: the window to open in, the loop that drives the editor's
 // timers and event watches, and the scale. The factory and the source must outlive the
 // editor. User-interface thread.
+#include <algorithm>
+#include <cmath>
+
 namespace iplug {
 
 class ITimerFactory;
@@ -15,5 +18,11 @@ struct EditorWindowHost {
   // Pixels per editor unit of the screen; 0 takes the display's own (Xft.dpi / 96, 1 when unset).
   float screenScale = 0.0f;
 };
+
+// The pixels that a length in editor units covers at a scale (pixels per unit): rounded,
+// at least 1. Window sizes are made with it.
+inline int ScaledPixels(int units, float scale) {
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(units) * scale)));
+}
 
 }  // namespace iplug

@@ -19,9 +19,10 @@ class IEventSource {
  public:
   virtual ~IEventSource() = default;
   // Calls onReadable on the user-interface thread whenever fd has data to read (or has
-  // been closed by its other end) until the returned watch is destroyed. The descriptor
-  // stays the caller's and must outlive the watch. Null when the loop cannot watch it.
-  // onReadable must not throw.
+  // been closed by its other end) until the returned watch is destroyed, which onReadable
+  // may do itself. The descriptor stays the caller's and must outlive the watch. Null when
+  // the loop cannot watch it. An exception from onReadable is reported on standard error
+  // and goes no further; the watch goes on (CallbackGuard).
   virtual std::unique_ptr<IEventWatch> WatchReadable(int fd, std::function<void()> onReadable) = 0;
 };
 

@@ -12,6 +12,7 @@
 
 #include "ChannelIO.h"
 #include "Config.h"
+#include "IPlugMidi.h"
 
 namespace iplug {
 
@@ -40,6 +41,11 @@ class IPlugProcessor {
   virtual void OnReset() {}
   // One host block of nFrames (at least 1) frames, audio thread.
   virtual void ProcessBlock(const sample* const* inputs, sample* const* outputs, int nFrames) noexcept = 0;
+  // Incoming MIDI, on the audio thread before the block it belongs to. Ignored by default.
+  virtual void ProcessMidiMsg(const IMidiMsg& /*msg*/) noexcept {}
+  virtual void ProcessSysEx(const SysExData& /*sysEx*/) noexcept {}
+  // The host switched the processor on or off (user-interface thread). Ignored by default.
+  virtual void OnActivate(bool /*active*/) {}
 
   // --- For the host side ---
   // Ignored (false) unless finite and above 0.

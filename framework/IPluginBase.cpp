@@ -34,7 +34,8 @@ void IPluginBase::RestoreParamValues(std::span<const double> plainValues) {
 }
 
 void IPluginBase::OnTimer() noexcept {
-  try {
+  // Nothing escapes into the loop or the host; the next tick tries again.
+  mTimerGuard.Run([this] {
     for (int i = 0; i < NParams(); ++i) {
       if (!mChangedByHost[i].exchange(false, std::memory_order_acq_rel)) continue;
       UpdateParamControls(i);
@@ -42,9 +43,7 @@ void IPluginBase::OnTimer() noexcept {
       OnParamChangeUI(i, kHost);
     }
     OnIdle();
-  } catch (...) {
-    // Nothing may escape into the loop or the host; the next tick tries again.
-  }
+  });
 }
 
 void IPluginBase::StartIdleTimer(ITimerFactory& timers) {

@@ -4,13 +4,17 @@
 // the host connection, host-made parameter changes, the idle timer and the clock.
 //
 // Threads: SetParameterValueFromHost may run on any thread (the audio thread included);
-// RestoreParamValues, OnTimer, the timer functions and the clock setter run on the
+// RestoreParamValues, SetHost, OnTimer, the timer functions and the clock setter run on the
 // user-interface thread.
 // The timer period is in milliseconds.
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <string_view>
 
+#include "CallbackGuard.h"
 #include "Config.h"
 #include "IClock.h"
 #include "IEditorDelegate.h"
@@ -28,6 +32,15 @@ class IPluginBase : public IEditorDelegate, public IPlugProcessor {
 
   const Config& GetConfig() const { return mConfig; }
 
+  // The host's name and packed version (as Config::vendorVersion packs it), as the
+  // deliverable that hosts the plug-in tells them; empty and 0 until then.
+  void SetHost(std::string_view name, std::uint32_t version) {
+    mHostName = name;
+    mHostVersion = version;
+  }
+  const std::string& GetHostName() const { return mHostName; }
+  std::uint32_t GetHostVersion() const { return mHostVersion; }
+
   // A change made by the host (normalised 0..1): stored at once, lock-free and without
   // allocation; the editor side hears of it at the next OnTimer.
   void SetParameterValueFromHost(int paramIdx, double normalizedValue) noexcept;
@@ -40,7 +53,8 @@ class IPluginBase : public IEditorDelegate, public IPlugProcessor {
 
   // The idle-timer tick: forwards the host's changes since the last tick to the controls,
   // each with OnParamChange and OnParamChangeUI (kHost), then calls OnIdle. Catches every
-  // exception: loops and hosts call it directly.
+  // exception and reports it on standard error (CallbackGuard): loops and hosts call it
+  // directly.
   void OnTimer() noexcept;
   // Runs OnTimer every kIdleTimerMs through the given loop until StopIdleTimer or destruction.
   void StartIdleTimer(ITimerFactory& timers);
@@ -55,9 +69,12 @@ class IPluginBase : public IEditorDelegate, public IPlugProcessor {
 
  private:
   Config mConfig;
+  std::string mHostName;
+  std::uint32_t mHostVersion = 0;
   std::unique_ptr<std::atomic<bool>[]> mChangedByHost;  // one flag per parameter
   const IClock* mClock;
   std::unique_ptr<ITimer> mIdleTimer;
+  CallbackGuard mTimerGuard{"idle timer"};
 };
 
 }  // namespace iplug

@@ -18,7 +18,9 @@ class ITimerFactory {
  public:
   virtual ~ITimerFactory() = default;
   // Calls onTick about every periodMs on the user-interface thread until the returned
-  // timer is destroyed. Null when the loop cannot run a timer. onTick must not throw.
+  // timer is destroyed, which onTick may do itself. Null when the loop cannot run a timer.
+  // An exception from onTick is reported on standard error and goes no further; the timer
+  // goes on ticking (CallbackGuard).
   virtual std::unique_ptr<ITimer> StartTimer(int periodMs, std::function<void()> onTick) = 0;
 };
 

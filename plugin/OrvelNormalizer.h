@@ -89,11 +89,14 @@ class OrvelNormalizer : public iplug::IPluginBase {
   // The save or load entry (kPendingSavePreset, kPendingLoadPreset); others are ignored.
   void PostUserPresetAction(EPendingAction action);
 
-  // User preset files, run by the idle handler with an editor open: the save or open prompt
-  // starts in DefaultUserPresetFolder (saving creates it), then the file is written, or read
-  // with its values applied without links and the controls updated. Failures are silent.
+  // User preset files, started by the idle handler with an editor open: the save or open
+  // prompt starts in DefaultUserPresetFolder (saving creates it) and returns at once; its
+  // answer, later, writes the file, or loads it (LoadUserPresetFile). Nothing happens while
+  // a prompt is open already, or when the editor closes first. Failures are silent.
   void SaveUserPreset();
   void LoadUserPreset();
+  // Applies the file's values without links and, when any were found, updates the controls.
+  void LoadUserPresetFile(const std::string& path);
   // Writes every parameter's current value to path, with ".orvelpreset" appended unless the
   // file name holds it already. The old file is replaced in one step or left untouched;
   // false when nothing was written.

@@ -1,5 +1,6 @@
 #include "UserPresetFile.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "FileDialog.h"
@@ -59,7 +60,9 @@ int ReadUserPresetFile(const char* path, OrvelNormalizer& plug) {
     if (piece.find("<PARAM") == std::string_view::npos) continue;
     std::string_view id, value;
     if (!FindAttribute(piece, "id", id) || !FindAttribute(piece, "value", value)) continue;
-    plug.ApplyPresetValue(id, iplug::ParseNumberC(std::string(value).c_str()));
+    const double number = iplug::ParseNumberC(std::string(value).c_str());
+    if (!std::isfinite(number)) continue;  // nan, inf or out of range: never written, so not a value
+    plug.ApplyPresetValue(id, number);
     ++count;
   }
   return count;

@@ -53,5 +53,7 @@ std::string FormatUserPreset(const OrvelNormalizer& plug);
 // A line is read in pieces of at most 1023 bytes, each judged alone: a piece counts when it
 // holds "<PARAM", an id="..." of at most 63 characters and a value="..." of at most 63
 // characters (the first of each in the piece, in any order). The value is read as a number
-// in the "C" locale; text that holds no number gives 0.
+// in the "C" locale; text that holds no number gives 0, and a piece whose value reads as
+// not a finite number (nan, inf, beyond the range of a double) is skipped like a malformed
+// one.
 int ReadUserPresetFile(const char* path, OrvelNormalizer& plug);

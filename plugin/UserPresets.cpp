@@ -1,6 +1,6 @@
-// The PRESET menu's save and load entries, run by the idle handler with an editor open:
-// the framework's file prompt, then the preset file. User-interface thread; failures are
-// silent.
+// The PRESET menu's save and load entries, started by the idle handler with an editor open:
+// the framework's file prompt, whose answer later writes or reads the preset file.
+// User-interface thread; failures are silent.
 #include <filesystem>
 #include <string>
 
@@ -9,26 +9,34 @@
 #include "ScopedFlag.h"
 #include "UserPresetFile.h"
 
+// The prompt's answer runs only while its editor lives, and the plug-in outlives every
+// editor: the answers may hold the plug-in.
+
 void OrvelNormalizer::SaveUserPreset() {
   iplug::igraphics::IGraphics* ui = GetUI();
   if (!ui) return;
   const std::filesystem::path folder = DefaultUserPresetFolder();
   if (!folder.empty()) iplug::CreateFolders(folder);  // the dialog opens anyway
-  std::string fileName;
-  ui->PromptForFile(fileName, folder.string(), iplug::EFileAction::Save, kPresetExtension);
-  if (!fileName.empty()) WriteUserPresetFile(fileName);
+  ui->PromptForFile({}, folder.string(), iplug::EFileAction::Save, kPresetExtension,
+                    [this](const std::string& fileName) {
+                      if (!fileName.empty()) WriteUserPresetFile(fileName);
+                    });
 }
 
 void OrvelNormalizer::LoadUserPreset() {
   iplug::igraphics::IGraphics* ui = GetUI();
   if (!ui) return;
-  std::string fileName;
-  ui->PromptForFile(fileName, DefaultUserPresetFolder().string(), iplug::EFileAction::Open, kPresetExtension);
-  if (fileName.empty()) return;
+  ui->PromptForFile({}, DefaultUserPresetFolder().string(), iplug::EFileAction::Open, kPresetExtension,
+                    [this](const std::string& fileName) {
+                      if (!fileName.empty()) LoadUserPresetFile(fileName);
+                    });
+}
+
+void OrvelNormalizer::LoadUserPresetFile(const std::string& path) {
   int count = 0;
   {
     const ScopedFlag applying(mApplyingParams);  // no links from a file's values
-    count = ReadUserPresetFile(fileName.c_str(), *this);
+    count = ReadUserPresetFile(path.c_str(), *this);
   }
   if (count > 0) RefreshControls();
 }

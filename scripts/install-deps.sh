@@ -8,14 +8,14 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev
-  xvfb xauth libxtst-dev jackd2 valgrind locales
+  xvfb xauth libxtst-dev jackd2 pulseaudio valgrind locales
   # graphics
   dpf-source libgl-dev libegl-dev libgl1-mesa-dri libx11-dev libstb-dev
   fonts-roboto-unhinted
   # plug-in interfaces
   juce-modules-source-data
   # standalone
-  libgtk-3-dev librtaudio-dev librtmidi-dev zenity
+  libgtk-3-dev librtaudio-dev librtmidi-dev libjack-jackd2-dev zenity
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <system_error>
+#include <utility>
 
 #include "IGraphics.h"
 
@@ -36,92 +37,131 @@ std::string WithDefaultExtension(std::string_view path, std::string_view ext) {
 
 namespace igraphics {
 
-template <typename MakeArgs>
-ProgramResult FileDialog::RunDialogProgram(const MakeArgs& makeArgs) {
-  ProgramResult result;
-  for (; mProgram < kNumPrograms; ++mProgram) {
-    result = mRunner.Run(makeArgs(static_cast<EProgram>(mProgram)));
-    if (result.outcome != ProgramResult::kNotStarted) return result;
-  }
-  std::cerr << "File dialog: neither zenity nor kdialog could be started (" << std::strerror(result.error)
-            << "); install zenity.\n";
-  return result;
+FileDialog::~FileDialog() = default;
+
+bool FileDialog::Open(const std::string& fileName, const std::string& startFolder, EFileAction action,
+                      std::string_view ext, FileCompletion completion) {
+  if (IsOpen() || !completion) return false;
+  mProgram = kZenity;
+  mAction = action;
+  mExt = ext;
+  if (!AskForPath(StartPath(startFolder, fileName))) return false;
+  mCompletion = std::move(completion);
+  return true;
 }
 
-bool FileDialog::AskForPath(const std::string& start, EFileAction action, std::string_view ext, std::string& chosen) {
-  const bool save = action == EFileAction::Save;
-  const std::string extension(ext);
-  const ProgramResult result = RunDialogProgram([&](EProgram program) {
-    std::vector<std::string> args;
-    if (program == kZenity) {
-      args = {"zenity", "--file-selection"};
-      if (save) args.push_back("--save");
-      if (!start.empty()) args.push_back("--filename=" + start);
-      if (!ext.empty()) args.push_back("--file-filter=" + extension + " files | *." + extension);
-    } else {
-      args = {"kdialog", save ? "--getsavefilename" : "--getopenfilename", start.empty() ? "." : start};
-      if (!ext.empty()) args.push_back(extension + " files (*." + extension + ")");
+bool FileDialog::StartDialogProgram(const std::function<std::vector<std::string>(EProgram)>& makeArgs,
+                                    void (FileDialog::*onEnded)(const ProgramResult&)) {
+  int error = 0;
+  for (; mProgram < kNumPrograms; ++mProgram) {
+    ProgramStart start =
+        mRunner.Start(makeArgs(static_cast<EProgram>(mProgram)), [this, onEnded](const ProgramResult& result) {
+          (this->*onEnded)(result);
+        });
+    if (start.program) {
+      mRunning = std::move(start.program);
+      return true;
     }
-    return args;
-  });
-  if (result.outcome == ProgramResult::kNotStarted) return false;
+    error = start.error;
+    if (error == 0) break;  // it started, but the loop cannot follow it: kdialog would fare no better
+  }
+  std::cerr << "File dialog: neither zenity nor kdialog could be started ("
+            << (error != 0 ? std::strerror(error) : "the user-interface loop cannot watch it") << "); install zenity.\n";
+  return false;
+}
+
+bool FileDialog::AskForPath(const std::string& start) {
+  const bool save = mAction == EFileAction::Save;
+  return StartDialogProgram(
+      [&](EProgram program) {
+        std::vector<std::string> args;
+        if (program == kZenity) {
+          args = {"zenity", "--file-selection"};
+          if (save) args.push_back("--save");
+          if (!start.empty()) args.push_back("--filename=" + start);
+          if (!mExt.empty()) args.push_back("--file-filter=" + mExt + " files | *." + mExt);
+        } else {
+          args = {"kdialog", save ? "--getsavefilename" : "--getopenfilename", start.empty() ? "." : start};
+          if (!mExt.empty()) args.push_back(mExt + " files (*." + mExt + ")");
+        }
+        return args;
+      },
+      &FileDialog::OnPathChosen);
+}
+
+bool FileDialog::ConfirmReplace() {
+  const std::string question = "\"" + mReplacing + "\" already exists.\nDo you want to replace it?";
+  return StartDialogProgram(
+      [&](EProgram program) {
+        return program == kZenity
+                   ? std::vector<std::string>{"zenity", "--question", "--no-markup", "--text=" + question}
+                   : std::vector<std::string>{"kdialog", "--warningyesno", question};
+      },
+      &FileDialog::OnReplaceAnswered);
+}
+
+std::string FileDialog::ChosenPath(const ProgramResult& result) const {
   const char* program = kProgramNames[mProgram];
   if (result.outcome != ProgramResult::kExited) {
     std::cerr << "File dialog: " << program << " ended abnormally.\n";
-    return false;
+    return {};
   }
-  if (result.exitCode == 1) return false;  // cancelled or closed
+  if (result.exitCode == 1) return {};  // cancelled or closed
   if (result.exitCode != 0) {
     std::cerr << "File dialog: " << program << " ended with status " << result.exitCode << ".\n";
-    return false;
+    return {};
   }
-  chosen = result.output;
+  std::string chosen = result.output;
   if (!chosen.empty() && chosen.back() == '\n') chosen.pop_back();
   if (chosen.find('\n') != std::string::npos || chosen.size() > kMaxPathBytes) {
     std::cerr << "File dialog: " << program << " gave no usable path.\n";
+    return {};
+  }
+  return chosen;
+}
+
+void FileDialog::OnPathChosen(const ProgramResult& result) {
+  std::string chosen = ChosenPath(result);
+  if (chosen.empty() || mAction == EFileAction::Open) return Finish(chosen);
+  std::string finalName = WithDefaultExtension(chosen, mExt);
+  std::error_code error;
+  const std::filesystem::file_type type = std::filesystem::symlink_status(finalName, error).type();
+  if (type == std::filesystem::file_type::not_found) return Finish(finalName);  // unknown counts as taken
+  mReplacing = std::move(finalName);
+  if (!ConfirmReplace()) Finish({});
+}
+
+void FileDialog::OnReplaceAnswered(const ProgramResult& result) {
+  if (result.outcome == ProgramResult::kExited && result.exitCode == 0) return Finish(mReplacing);
+  if (!AskForPath(mReplacing)) Finish({});  // "no": choose again, starting at that name
+}
+
+void FileDialog::Finish(std::string name) {
+  // The dialog is closed before the completion runs: it may open the next one, or delete
+  // this dialog with its context.
+  const FileCompletion completion = std::move(mCompletion);
+  mCompletion = nullptr;
+  mRunning.reset();
+  mReplacing.clear();
+  completion(name);  // nothing after: this dialog may be gone
+}
+
+void IGraphics::SetEventLoop(ITimerFactory& timers, IEventSource& events) {
+  mFileDialog.reset();
+  mProgramRunner = std::make_unique<SpawnProgramRunner>(timers, events);
+  mFileDialog = std::make_unique<FileDialog>(*mProgramRunner);
+}
+
+bool IGraphics::PromptForFile(const std::string& fileName, const std::string& startFolder, EFileAction action,
+                              std::string_view ext, FileCompletion completion) {
+  if (!mFileDialog) {
+    std::cerr << "File dialog: the editor has no loop to follow a dialog program.\n";
     return false;
   }
-  return !chosen.empty();
+  return mFileDialog->Open(fileName, startFolder, action, ext, std::move(completion));
 }
 
-bool FileDialog::ConfirmReplace(const std::string& path) {
-  const std::string question = "\"" + path + "\" already exists.\nDo you want to replace it?";
-  const ProgramResult result = RunDialogProgram([&](EProgram program) {
-    return program == kZenity ? std::vector<std::string>{"zenity", "--question", "--no-markup", "--text=" + question}
-                              : std::vector<std::string>{"kdialog", "--warningyesno", question};
-  });
-  return result.outcome == ProgramResult::kExited && result.exitCode == 0;
-}
-
-void FileDialog::PromptForFile(std::string& fileName, const std::string& startFolder, EFileAction action,
-                               std::string_view ext) {
-  std::string suggestion;
-  suggestion.swap(fileName);
-  mProgram = kZenity;
-  for (;;) {
-    std::string chosen;
-    if (!AskForPath(StartPath(startFolder, suggestion), action, ext, chosen)) return;
-    if (action == EFileAction::Open) {
-      fileName = chosen;
-      return;
-    }
-    std::string finalName = WithDefaultExtension(chosen, ext);
-    std::error_code error;
-    const std::filesystem::file_type type = std::filesystem::symlink_status(finalName, error).type();
-    const bool occupied = type != std::filesystem::file_type::not_found;  // unknown counts as occupied
-    if (!occupied || ConfirmReplace(finalName)) {
-      fileName = std::move(finalName);
-      return;
-    }
-    suggestion = std::move(finalName);  // "no": choose again, starting at that name
-  }
-}
-
-void IGraphics::PromptForFile(std::string& fileName, const std::string& startFolder, EFileAction action,
-                              std::string_view ext) {
-  SpawnProgramRunner runner;
-  FileDialog(runner).PromptForFile(fileName, startFolder, action, ext);
-}
+bool IGraphics::IsFileDialogOpen() const { return mFileDialog && mFileDialog->IsOpen(); }
 
 }  // namespace igraphics
 }  // namespace iplug

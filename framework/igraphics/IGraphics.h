@@ -38,6 +38,8 @@
 namespace iplug {
 class IClock;
 class IEditorDelegate;
+class IEventSource;
+class ITimerFactory;
 }  // namespace iplug
 
 namespace iplug::igraphics {
@@ -67,6 +69,10 @@ class IGraphics {
   // The clock for double-clicks and tooltips (the system's by default); it must outlive
   // the context.
   void SetClock(const IClock& clock) { mClock = &clock; }
+  // The loop the context runs on (the platform window's, or a test's): the file prompt
+  // follows its dialog program through it. Both must outlive the context. Setting a loop
+  // again ends an open file prompt without its completion.
+  void SetEventLoop(ITimerFactory& timers, IEventSource& events);
 
   // --- Controls ---
   // Appends the control (drawn after all others so far) and takes ownership. Returns it.
@@ -156,10 +162,15 @@ class IGraphics {
   // to the menu's completion function, see IPopupMenu, and to the control's
   // OnPopupMenuSelection. The menu must outlive the opening and not change meanwhile.
   void CreatePopupMenu(IControl& control, IPopupMenu& menu, const IRECT& bounds, int valIdx = 0);
-  // The modal file prompt (FileDialog, run with the system's programs): fileName receives
-  // the chosen full path, or empty when the user cancels. Returns when the dialog closed.
-  virtual void PromptForFile(std::string& fileName, const std::string& startFolder, EFileAction action,
-                             std::string_view ext);
+  // The file prompt (FileDialog, run with the system's programs and followed through the
+  // event loop): returns at once, and the context goes on drawing and answering. completion
+  // runs once, later, from the loop, with the chosen full path, or empty when the user
+  // cancelled or the dialog failed; it never runs when the context is deleted first, which
+  // ends the dialog program. One prompt at a time: false, and no completion, while one is
+  // open, without an event loop, or when no dialog program can be started.
+  virtual bool PromptForFile(const std::string& fileName, const std::string& startFolder, EFileAction action,
+                             std::string_view ext, FileCompletion completion);
+  bool IsFileDialogOpen() const;
   bool IsTextEntryOpen() const { return mTextEntry != nullptr; }
   bool IsPopupMenuOpen() const { return mPopupMenu != nullptr; }
   bool IsTooltipShown() const { return mTooltipShown; }
@@ -256,6 +267,9 @@ class IGraphics {
   std::unique_ptr<PopupMenuSession> mPopupMenu;
   IControl* mPopupMenuControl = nullptr;
   int mPopupMenuValIdx = 0;
+
+  std::unique_ptr<IProgramRunner> mProgramRunner;
+  std::unique_ptr<FileDialog> mFileDialog;  // after the runner: ends before it
 };
 
 }  // namespace iplug::igraphics

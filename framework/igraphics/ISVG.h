@@ -49,7 +49,12 @@ struct SVGDocument {
   // Reads the svg root and the shapes. Lengths of the root given in pt, pc, mm, cm or in
   // become pixels at dpi; units must be "px". Null when the text has no svg root with a
   // positive size, for other units, or when a shape's attribute is malformed (a number,
-  // path data or colour the subset cannot read, a negative size).
+  // path data or colour the subset cannot read, a negative size). Numbers must also stay
+  // finite once added and scaled: null for a view box whose edges overflow or whose width
+  // or height is lost against its origin, for a size or a view box-to-size scale that
+  // overflows or vanishes, and for outline points or stroke widths that overflow, in
+  // document coordinates (circle and rectangle edges, relative path steps) or mapped into
+  // the image.
   static std::shared_ptr<const SVGDocument> Parse(std::string_view text, std::string_view units, float dpi);
 };
 

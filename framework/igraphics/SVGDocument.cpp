@@ -1,6 +1,7 @@
 // The SVG subset: the root's size and view box, then the shapes and how they are painted.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -107,6 +108,20 @@ void CirclePath(float cx, float cy, float r, std::vector<SVGCommand>& path) {
   path.push_back({ESVGCommand::Close, {}});
 }
 
+// Whether every point of the shape, and its stroke width, stay finite in document
+// coordinates and once mapped into the image: (point - view box corner) x fit.
+bool FitsTheImage(const SVGShape& shape, const IRECT& viewBox, float fit) {
+  const auto finite = [](float v) { return std::isfinite(v); };
+  if (!finite(shape.mStrokeWidth * fit)) return false;
+  for (const SVGCommand& command : shape.mPath) {
+    for (std::size_t i = 0; i < command.mPoints.size(); i += 2) {
+      const float x = command.mPoints[i], y = command.mPoints[i + 1];
+      if (!finite(x) || !finite(y) || !finite((x - viewBox.L) * fit) || !finite((y - viewBox.T) * fit)) return false;
+    }
+  }
+  return true;
+}
+
 // The outline of a supported element into shape.mPath (left empty when there is nothing
 // to draw); false when an attribute is malformed.
 bool ReadOutline(const Tag& tag, SVGShape& shape) {
@@ -162,15 +177,25 @@ std::shared_ptr<const SVGDocument> SVGDocument::Parse(std::string_view text, std
   if (std::optional<std::string_view> viewBox = root->Get("viewBox")) {
     std::string_view rest = *viewBox;
     const std::optional<float> x = Number(rest), y = Number(rest), w = Number(rest), h = Number(rest);
-    if (!x || !y || !w || !h || !(*w > 0.0f) || !(*h > 0.0f)) return nullptr;
+    if (!x || !y || !w || !h) return nullptr;
     doc->mViewBox = IRECT(*x, *y, *x + *w, *y + *h);
+    // Sums that overflow, or a width lost against a far larger origin, leave no box.
+    const IRECT& box = doc->mViewBox;
+    if (!std::isfinite(box.R) || !std::isfinite(box.B) || !(box.W() > 0.0f) || !(box.H() > 0.0f) ||
+        !std::isfinite(box.W()) || !std::isfinite(box.H()))
+      return nullptr;
   }
   const std::optional<float> width = Length(root->Get("width"), dpi);
   const std::optional<float> height = Length(root->Get("height"), dpi);
   doc->mWidth = width ? *width : doc->mViewBox.W();
   doc->mHeight = height ? *height : doc->mViewBox.H();
-  if (!(doc->mWidth > 0.0f) || !(doc->mHeight > 0.0f)) return nullptr;
+  if (!(doc->mWidth > 0.0f) || !(doc->mHeight > 0.0f) || !std::isfinite(doc->mWidth) || !std::isfinite(doc->mHeight))
+    return nullptr;
   if (doc->mViewBox.Empty()) doc->mViewBox = IRECT(0.0f, 0.0f, doc->mWidth, doc->mHeight);
+  // The view box's scale onto the image, as drawing uses it: neither overflowing nor lost.
+  const float scaleX = doc->mWidth / doc->mViewBox.W(), scaleY = doc->mHeight / doc->mViewBox.H();
+  if (!std::isnormal(scaleX) || !std::isnormal(scaleY)) return nullptr;
+  const float fit = std::min(scaleX, scaleY);
 
   SVGShape defaults;
   defaults.mFill = IColor(255, 0, 0, 0);
@@ -178,7 +203,7 @@ std::shared_ptr<const SVGDocument> SVGDocument::Parse(std::string_view text, std
   for (auto tag = root + 1; tag != tags->end(); ++tag) {
     if (tag->name != "circle" && tag->name != "rect" && tag->name != "polygon" && tag->name != "path") continue;
     SVGShape shape = defaults;
-    if (!ReadStyle(*tag, shape) || !ReadOutline(*tag, shape)) return nullptr;
+    if (!ReadStyle(*tag, shape) || !ReadOutline(*tag, shape) || !FitsTheImage(shape, doc->mViewBox, fit)) return nullptr;
     if (!shape.mPath.empty()) doc->mShapes.push_back(std::move(shape));
   }
   return doc;

@@ -1,64 +1,118 @@
 #include "IGraphicsLinux.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
+#include <iostream>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "Framebuffer.h"
 #include "NanoVGBackend.h"
 #include "PngFile.h"
+#include "ScreenScale.h"
+#include "X11ErrorTrap.h"
 #include "X11Keys.h"
 
 // Last: Xlib's macros (None, Bool, Status ...) reach nothing of ours.
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
-#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 
 namespace iplug::igraphics {
 
 namespace detail {
 
+// The GLX context current on this thread when it was made (the host's, or none), made
+// current again when it goes: the editor leaves the embedding side's drawing as it was.
+class CurrentContextKeeper {
+ public:
+  CurrentContextKeeper()
+      : mDisplay(glXGetCurrentDisplay()),
+        mDraw(glXGetCurrentDrawable()),
+        mRead(glXGetCurrentReadDrawable()),
+        mContext(glXGetCurrentContext()) {}
+  ~CurrentContextKeeper() {
+    if (glXGetCurrentContext() == mContext && glXGetCurrentDrawable() == mDraw &&
+        glXGetCurrentReadDrawable() == mRead)
+      return;
+    if (mContext) {
+      glXMakeContextCurrent(mDisplay, mDraw, mRead, mContext);
+    } else if (Display* display = glXGetCurrentDisplay()) {
+      glXMakeCurrent(display, None, nullptr);
+    }
+  }
+  CurrentContextKeeper(const CurrentContextKeeper&) = delete;
+  CurrentContextKeeper& operator=(const CurrentContextKeeper&) = delete;
+
+ private:
+  Display* mDisplay;
+  GLXDrawable mDraw, mRead;
+  GLXContext mContext;
+};
+
+// Everything it holds is released by its destructor, also when the window's making failed
+// halfway.
 struct X11Window {
   Display* display = nullptr;
+  std::unique_ptr<X11ErrorTrap> errors;  // from the opening of the connection to its closing
   ::Window window = 0;
   ::Window parent = 0;
   Colormap colormap = 0;
   GLXContext context = nullptr;
   Cursor invisibleCursor = 0;
+  bool destroyed = false;  // by the server, with its parent: nothing is drawn into it any more
   float scale = 1.0f;  // pixels per unit
   int widthPx = 0, heightPx = 0;
+  std::optional<CurrentContextKeeper> afterClose;  // what was current when the editor started closing
 
+  X11Window() = default;
+  X11Window(const X11Window&) = delete;
+  X11Window& operator=(const X11Window&) = delete;
+  ~X11Window();
+
+  // False, touching no context, once the window or the connection is gone.
   bool MakeCurrent() const {
+    if (destroyed || errors->ConnectionLost()) return false;
     return glXGetCurrentContext() == context || glXMakeCurrent(display, window, context) == True;
   }
+  // Waits for the server to answer every request so far; throws when it refused one or the
+  // connection is gone.
+  void ThrowOnErrors(const char* what) const {
+    XSync(display, False);
+    if (const std::string error = errors->TakeErrors(); !error.empty())
+      throw std::runtime_error(std::string(what) + ": " + error);
+    if (errors->ConnectionLost()) throw std::runtime_error("the X connection was lost");
+  }
 };
+
+X11Window::~X11Window() {
+  if (!display) return;
+  if (context) {
+    if (glXGetCurrentContext() == context) glXMakeCurrent(display, None, nullptr);
+    glXDestroyContext(display, context);
+  }
+  afterClose.reset();
+  if (invisibleCursor) XFreeCursor(display, invisibleCursor);
+  if (window && !destroyed) XDestroyWindow(display, window);
+  if (colormap) XFreeColormap(display, colormap);
+  XSync(display, False);  // errors of the requests above still land in the trap
+  errors.reset();
+  XCloseDisplay(display);
+}
 
 }  // namespace detail
 
 namespace {
 
-constexpr long kEventMask =
-    ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | LeaveWindowMask;
+constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                            LeaveWindowMask | StructureNotifyMask;
 
-// Xft.dpi / 96 from the server's resources; 1 when unset or unreadable.
-float ScreenScaleOf(Display* display) {
-  const char* resources = XResourceManagerString(display);
-  if (!resources) return 1.0f;
-  XrmInitialize();
-  XrmDatabase database = XrmGetStringDatabase(resources);
-  if (!database) return 1.0f;
-  float scale = 1.0f;
-  char* type = nullptr;
-  XrmValue value{};
-  if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) == True && value.addr) {
-    const double dpi = std::strtod(value.addr, nullptr);
-    if (dpi >= 48.0 && dpi <= 960.0) scale = static_cast<float>(dpi / 96.0);
-  }
-  XrmDestroyDatabase(database);
-  return scale;
+// The window is an XEmbed client (protocol version 0, mapped), as embedders expect.
+void SetXEmbedInfo(Display* display, ::Window window) {
+  const Atom info = XInternAtom(display, "_XEMBED_INFO", False);
+  const long data[2] = {0, 1};
+  XChangeProperty(display, window, info, info, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(data), 2);
 }
 
 // A double-buffered RGBA configuration with an 8-bit stencil buffer for a window.
@@ -108,10 +162,16 @@ X11WindowOwner::X11WindowOwner(unsigned long parent, int width, int height, floa
   X11Window& w = *mWindow;
   w.display = XOpenDisplay(nullptr);
   if (!w.display) throw std::runtime_error("no X display");
+  w.errors = std::make_unique<X11ErrorTrap>(w.display);
   w.scale = scale * (screenScale > 0.0f ? screenScale : ScreenScaleOf(w.display));
-  w.widthPx = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * w.scale)));
-  w.heightPx = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * w.scale)));
+  w.widthPx = ScaledPixels(width, w.scale);
+  w.heightPx = ScaledPixels(height, w.scale);
   w.parent = parent ? parent : RootWindow(w.display, DefaultScreen(w.display));
+  // A bad parent (gone, a pixmap, an id nobody made) ends here, before anything is made in it.
+  XWindowAttributes parentAttributes{};
+  const bool parentIsWindow = XGetWindowAttributes(w.display, w.parent, &parentAttributes) != 0;
+  w.ThrowOnErrors("the parent is no window");
+  if (!parentIsWindow) throw std::runtime_error("the parent is no window");
 
   const GLXFBConfig config = ChooseConfig(w.display);
   XVisualInfo* visual = config ? glXGetVisualFromFBConfig(w.display, config) : nullptr;
@@ -126,37 +186,33 @@ X11WindowOwner::X11WindowOwner(unsigned long parent, int width, int height, floa
                            static_cast<unsigned>(w.heightPx), 0, visual->depth, InputOutput, visual->visual,
                            CWColormap | CWEventMask | CWBorderPixel | CWBackPixel, &attributes);
   XFree(visual);
+  SetXEmbedInfo(w.display, w.window);
+  w.ThrowOnErrors("the X server refused the window");  // before GLX meets it
   w.context = glXCreateNewContext(w.display, config, GLX_RGBA_TYPE, nullptr, True);
   if (!w.context) throw std::runtime_error("no GLX context");
   XMapWindow(w.display, w.window);
   if (!w.MakeCurrent()) throw std::runtime_error("the GLX context cannot be made current");
+  w.ThrowOnErrors("the X server refused the window's GLX context");
 }
 
-X11WindowOwner::~X11WindowOwner() {
-  X11Window& w = *mWindow;
-  if (!w.display) return;
-  if (w.context) {
-    if (glXGetCurrentContext() == w.context) glXMakeCurrent(w.display, None, nullptr);
-    glXDestroyContext(w.display, w.context);
-  }
-  if (w.invisibleCursor) XFreeCursor(w.display, w.invisibleCursor);
-  if (w.window) XDestroyWindow(w.display, w.window);
-  if (w.colormap) XFreeColormap(w.display, w.colormap);
-  XCloseDisplay(w.display);
-}
+X11WindowOwner::~X11WindowOwner() = default;
 
 }  // namespace detail
 
 std::unique_ptr<IGraphicsLinux> IGraphicsLinux::Create(IEditorDelegate& delegate, int width, int height, int fps,
                                                        float scale, const EditorWindowHost& host) {
   if (!host.timers || !host.events || width <= 0 || height <= 0 || fps <= 0 || !(scale > 0.0f)) return nullptr;
+  const detail::CurrentContextKeeper keep;
   try {
     std::unique_ptr<IGraphicsLinux> window(new IGraphicsLinux(delegate, width, height, fps, scale, host));
-    if (!window->Start(host, fps)) return nullptr;
+    if (!window->Start(host, fps)) throw std::runtime_error("the loop refuses the frame timer or the X connection");
     return window;
-  } catch (const std::exception&) {
-    return nullptr;
+  } catch (const std::exception& e) {
+    std::cerr << "Editor window: " << e.what() << ".\n";
+  } catch (...) {
+    std::cerr << "Editor window: it cannot be made.\n";
   }
+  return nullptr;
 }
 
 IGraphicsLinux::IGraphicsLinux(IEditorDelegate& delegate, int width, int height, int fps, float scale,
@@ -167,10 +223,15 @@ IGraphicsLinux::IGraphicsLinux(IEditorDelegate& delegate, int width, int height,
 IGraphicsLinux::~IGraphicsLinux() {
   mFrameTimer.reset();
   mConnectionWatch.reset();
-  mWindow->MakeCurrent();  // the back end goes with the context's resources
+  // The back end deletes its resources in the current context: ours, or none at all, where
+  // the deletions do nothing (our context's objects go with it). Never another editor's, and
+  // the context current before (the host's) is current again once the window is gone.
+  mWindow->afterClose.emplace();
+  if (!mWindow->MakeCurrent() && glXGetCurrentContext()) glXMakeCurrent(glXGetCurrentDisplay(), None, nullptr);
 }
 
 bool IGraphicsLinux::Start(const EditorWindowHost& host, int fps) {
+  SetEventLoop(*host.timers, *host.events);
   mConnectionWatch = host.events->WatchReadable(ConnectionNumber(mWindow->display), [this] { ProcessEvents(); });
   mFrameTimer = host.timers->StartTimer(std::max(1, 1000 / fps), [this] { OnFrame(); });
   XFlush(mWindow->display);
@@ -180,11 +241,21 @@ bool IGraphicsLinux::Start(const EditorWindowHost& host, int fps) {
 unsigned long IGraphicsLinux::GetWindow() const { return mWindow->window; }
 
 void IGraphicsLinux::ProcessEvents() {
-  while (XPending(mWindow->display) > 0) {
+  while (!mWindow->errors->ConnectionLost() && XPending(mWindow->display) > 0) {
     XEvent event;
     XNextEvent(mWindow->display, &event);
-    HandleEvent(&event);
+    mEventGuard.Run([&] { HandleEvent(&event); });  // a failing event spoils no other
   }
+  CheckConnection();
+}
+
+void IGraphicsLinux::CheckConnection() {
+  const std::string errors = mWindow->errors->TakeErrors();
+  if (!errors.empty()) std::cerr << "Editor window: X error: " << errors << " (carrying on).\n";
+  if (!mWindow->errors->ConnectionLost() || !mFrameTimer) return;
+  std::cerr << "Editor window: the X connection was lost; the editor stays blank until it is closed.\n";
+  mFrameTimer.reset();  // from inside its own tick, or the watch's callback: both allowed
+  mConnectionWatch.reset();
 }
 
 void IGraphicsLinux::HandleEvent(void* xEvent) {
@@ -223,6 +294,11 @@ void IGraphicsLinux::HandleEvent(void* xEvent) {
       OnMouseMove(mPointerX, mPointerY, Modifiers(m.state));
       break;
     }
+    case DestroyNotify:
+      // A host that destroys its window before closing the editor: drawing into the dead
+      // window would only stall in the GL driver.
+      if (event.xdestroywindow.window == mWindow->window) mWindow->destroyed = true;
+      break;
     case LeaveNotify:
       if (event.xcrossing.mode == NotifyNormal) OnMouseOut();
       break;
@@ -246,11 +322,15 @@ void IGraphicsLinux::HandleEvent(void* xEvent) {
 
 void IGraphicsLinux::OnFrame() {
   ProcessEvents();
-  OnFrameTick();
-  if (mExposed || IsDirty()) DrawFrame();
+  if (!mFrameTimer) return;  // the connection is gone
+  mFrameGuard.Run([this] {
+    OnFrameTick();
+    if (mExposed || IsDirty()) DrawFrame();
+  });
 }
 
 void IGraphicsLinux::DrawFrame() {
+  const detail::CurrentContextKeeper keep;
   if (!mWindow->MakeCurrent()) return;
   Draw();
   glXSwapBuffers(mWindow->display, mWindow->window);
@@ -258,6 +338,7 @@ void IGraphicsLinux::DrawFrame() {
 }
 
 RgbaImage IGraphicsLinux::Capture() {
+  const detail::CurrentContextKeeper keep;
   if (!mWindow->MakeCurrent()) return RgbaImage();
   Draw();
   glReadBuffer(GL_BACK);

@@ -7,15 +7,25 @@
 //
 // No thread of its own: a frame timer from the embedding side's timer factory and a watch on
 // the X connection from its event source drive it (a GLib main loop in the standalone
-// program, the host's run loop in the VST3 plug-in). Queued X events are also handled at
-// every frame, since Xlib may have read them off the connection already.
+// program, the host's run loop in the VST3 plug-in); the context's file prompt follows its
+// dialog program through the same loop. Queued X events are also handled at every frame,
+// since Xlib may have read them off the connection already. Opening, each frame and closing
+// leave the GLX context that was current before (the host's) current again.
+//
+// Nothing ends the host: an exception from handling an event or drawing a frame is reported
+// on standard error and the window carries on; X errors on the window's own connection are
+// trapped (X11ErrorTrap): while the window is being made they make Create fail, later they
+// are reported; a lost connection stops the window's timer and watch, leaving it blank; a
+// window destroyed with its parent draws nothing more until it is deleted.
 //
 // User-interface thread only. Editor units; the window is width x height units at the
-// drawing scale, which is the scale asked for times the screen's scale factor (pixels =
-// units x scale).
+// drawing scale, which is the scale asked for times the screen's scale factor: the
+// embedding side's screenScale when it gives one (a host's content scale), else the
+// display's own (pixels = units x scale, ScaledPixels).
 #include <filesystem>
 #include <memory>
 
+#include "CallbackGuard.h"
 #include "EditorWindowHost.h"
 #include "IEventSource.h"
 #include "IGraphics.h"
@@ -38,9 +48,12 @@ class X11WindowOwner {
 
 class IGraphicsLinux final : private detail::X11WindowOwner, public IGraphics {
  public:
-  // Opens the window on the display named by $DISPLAY and maps it. Null when there is no
-  // display, no GLX configuration with a stencil buffer, no NanoVG, or when the host's
-  // factory or source refuses the frame timer or the connection's watch.
+  // Opens the window on the display named by $DISPLAY and maps it, an XEmbed client; the
+  // context follows its file prompts through the host's factory and source. Null, with the
+  // reason on standard error, when there is no display, the parent is no window, the X
+  // server refuses the window, there is no GLX configuration with a stencil buffer, no
+  // NanoVG, or when the host's factory or source refuses the frame timer or the
+  // connection's watch.
   static std::unique_ptr<IGraphicsLinux> Create(IEditorDelegate& delegate, int width, int height, int fps, float scale,
                                                 const EditorWindowHost& host);
   ~IGraphicsLinux() override;
@@ -58,8 +71,10 @@ class IGraphicsLinux final : private detail::X11WindowOwner, public IGraphics {
  private:
   IGraphicsLinux(IEditorDelegate& delegate, int width, int height, int fps, float scale, const EditorWindowHost& host);
   bool Start(const EditorWindowHost& host, int fps);
-  // Handles every event queued on the connection.
+  // Handles every event queued on the connection, then CheckConnection.
   void ProcessEvents();
+  // Reports trapped X errors; stops the timer and the watch once the connection is lost.
+  void CheckConnection();
   void HandleEvent(void* xEvent);
   // The frame timer's tick: events, tooltip, and a new frame when one is needed.
   void OnFrame();
@@ -67,6 +82,8 @@ class IGraphicsLinux final : private detail::X11WindowOwner, public IGraphics {
 
   std::unique_ptr<ITimer> mFrameTimer;
   std::unique_ptr<IEventWatch> mConnectionWatch;
+  CallbackGuard mEventGuard{"Editor window: an X event"};
+  CallbackGuard mFrameGuard{"Editor window: a frame"};
   bool mExposed = true;                      // the window needs a frame although nothing is dirty
   float mPointerX = 0.0f, mPointerY = 0.0f;  // last pointer position, units
 };

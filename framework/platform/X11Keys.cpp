@@ -61,34 +61,12 @@ std::uint32_t CodePoint(unsigned long keysym) {
   }
 }
 
-void EncodeUtf8(std::uint32_t cp, char out[5]) {
-  if (cp < 0x80) {
-    out[0] = static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (cp >> 6));
-    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (cp >> 12));
-    out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out[0] = static_cast<char>(0xF0 | (cp >> 18));
-    out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 IKeyPress KeyPressFromX(unsigned long keysym, unsigned int state) {
-  char utf8[5] = {};
   const int vk = VirtualKey(keysym);
-  if (vk == igraphics::kVKNone) {
-    const std::uint32_t cp = CodePoint(keysym);
-    if (cp != 0 && (cp < 0xD800 || cp > 0xDFFF)) EncodeUtf8(cp, utf8);
-  }
-  return IKeyPress(utf8, vk, (state & ShiftMask) != 0, (state & ControlMask) != 0, (state & Mod1Mask) != 0);
+  return IKeyPress::OfCodePoint(vk == igraphics::kVKNone ? CodePoint(keysym) : 0, vk, (state & ShiftMask) != 0,
+                                (state & ControlMask) != 0, (state & Mod1Mask) != 0);
 }
 
 }  // namespace iplug

@@ -1,14 +1,14 @@
 // IPlugVST3: reference counting, interfaces, life cycle, busses, state and the plug-in's
-// host connection.
+// edits and latency changes to the host.
 #include "IPlugVST3.h"
 
 #include <utility>
 
 #include "HostShield.h"
+#include "IPlugVST3View.h"
 #include "StateCodec.h"
 #include "Vst3Text.h"
 #include "pluginterfaces/base/ibstream.h"
-#include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/vstspeaker.h"
 
 namespace iplug {
@@ -56,6 +56,7 @@ IPlugVST3::~IPlugVST3() {
 }
 
 void IPlugVST3::ReleaseHostObjects() noexcept {
+  if (mEditorView) mEditorView->Close();
   mPlugin->StopIdleTimer();
   mTimers.reset();
   if (mComponentHandler) std::exchange(mComponentHandler, nullptr)->release();
@@ -221,8 +222,6 @@ Steinberg::tresult PLUGIN_API IPlugVST3::setComponentHandler(Vst::IComponentHand
   mComponentHandler = handler;
   return kResultOk;
 }
-
-Steinberg::IPlugView* PLUGIN_API IPlugVST3::createView(Steinberg::FIDString) noexcept { return nullptr; }
 
 // --- Bus arrangements ---
 

@@ -4,6 +4,10 @@
 // host call to the framework. It adds the bypass parameter (ID kBypassParamId) and serves
 // the component state (StateCodec.h).
 //
+// The editor opens in a host's window through IPlugVST3View (createView). The plug-in's idle
+// timer runs on the host's Linux run loop: the host context's from initialize to terminate
+// when it offers one, else the view's (its frame's) while the editor is open.
+//
 // Threads, as VST3 hosts call them: process on the audio thread; setProcessing on the
 // audio or the user-interface thread; everything else on the user-interface thread.
 // Parameter IDs 0..NParams()-1 are the plug-in's indices; values crossing the interfaces
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "BypassPath.h"
+#include "EditorWindowHost.h"
 #include "IHostConnection.h"
 #include "IParam.h"
 #include "IPluginBase.h"
@@ -22,6 +27,8 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 namespace iplug {
+
+class IPlugVST3View;
 
 constexpr Steinberg::Vst::ParamID kBypassParamId = 65536;
 
@@ -55,6 +62,7 @@ class IPlugVST3 final : public Steinberg::Vst::IComponent,
   // Keeps the host context; when it offers a Linux run loop, the plug-in's idle timer runs
   // on it until terminate. A second call with the same context changes nothing.
   tresult PLUGIN_API initialize(Steinberg::FUnknown* context) noexcept override;
+  // Closes an open editor and releases every host object.
   tresult PLUGIN_API terminate() noexcept override;
 
   // --- IComponent ---
@@ -108,7 +116,7 @@ class IPlugVST3 final : public Steinberg::Vst::IComponent,
   // A host change: stored at once and passed to the user-interface thread as one.
   tresult PLUGIN_API setParamNormalized(ParamID id, ParamValue value) noexcept override;
   tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) noexcept override;
-  // The editor view comes later: none yet.
+  // A new view for the name "editor" when the plug-in has an editor; null otherwise.
   Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) noexcept override;
 
   // --- IHostConnection: the plug-in's edits and latency changes to the component handler ---
@@ -116,6 +124,24 @@ class IPlugVST3 final : public Steinberg::Vst::IComponent,
   void PerformEdit(int paramIdx, double normalizedValue) override;
   void EndEdit(int paramIdx) override;
   void LatencyChanged(int samples) override;
+  // The host's context menu for the parameter (IComponentHandler3), at the point in the
+  // open view; nothing without such a host or an open editor.
+  void PopupContextMenuForParam(int paramIdx, float x, float y) override;
+
+  // --- For the editor's view (IPlugVST3View) ---
+  // Opens the plug-in's editor for the view; false when none is made or another view has it
+  // open. Without a run loop from the host context, the idle timer runs on host.timers
+  // until CloseEditor.
+  bool OpenEditor(IPlugVST3View& view, const EditorWindowHost& host) noexcept;
+  // Closes the editor if this view has it open.
+  void CloseEditor(IPlugVST3View& view) noexcept;
+  // The open editor; null while none is open.
+  igraphics::IGraphics* Editor() const noexcept { return mPlugin->GetUI(); }
+  // The host context's run loop; null when it offers none.
+  Steinberg::IPtr<Steinberg::Linux::IRunLoop> HostRunLoop() const noexcept;
+  // The editor's size in editor units.
+  int EditorWidth() const noexcept { return mPlugin->GetConfig().plugWidth; }
+  int EditorHeight() const noexcept { return mPlugin->GetConfig().plugHeight; }
 
  private:
   ~IPlugVST3() override;
@@ -141,7 +167,9 @@ class IPlugVST3 final : public Steinberg::Vst::IComponent,
 
   Steinberg::FUnknown* mHostContext = nullptr;                   // held reference
   Steinberg::Vst::IComponentHandler* mComponentHandler = nullptr;  // held reference
-  std::unique_ptr<RunLoopTimers> mTimers;
+  std::unique_ptr<RunLoopTimers> mTimers;                          // on the host context's run loop
+  IPlugVST3View* mEditorView = nullptr;  // the view that has the editor open (it holds a reference to this)
+  bool mIdleOnView = false;              // the idle timer runs on that view's run loop
 
   std::atomic<int32> mBusChannels[2];  // current input and output channel counts
 

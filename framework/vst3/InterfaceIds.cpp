@@ -4,8 +4,10 @@
 #include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/ivstcontextmenu.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivsthostapplication.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
@@ -17,6 +19,9 @@ DEF_CLASS_IID(IPluginBase)
 DEF_CLASS_IID(IPluginFactory)
 DEF_CLASS_IID(IPluginFactory2)
 DEF_CLASS_IID(IPluginFactory3)
+DEF_CLASS_IID(IPlugFrame)
+DEF_CLASS_IID(IPlugView)
+DEF_CLASS_IID(IPlugViewContentScaleSupport)
 
 namespace Linux {
 DEF_CLASS_IID(IEventHandler)
@@ -28,6 +33,8 @@ namespace Vst {
 DEF_CLASS_IID(IAudioProcessor)
 DEF_CLASS_IID(IComponent)
 DEF_CLASS_IID(IComponentHandler)
+DEF_CLASS_IID(IComponentHandler3)
+DEF_CLASS_IID(IContextMenu)
 DEF_CLASS_IID(IEditController)
 DEF_CLASS_IID(IHostApplication)
 DEF_CLASS_IID(IParamValueQueue)

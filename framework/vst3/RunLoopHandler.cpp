@@ -22,7 +22,8 @@ Steinberg::tresult PLUGIN_API RunLoopHandler::queryInterface(const Steinberg::TU
 RunLoopRegistration::RunLoopRegistration(Steinberg::IPtr<Linux::IRunLoop> runLoop, std::function<void()> callback,
                                          bool timer)
     : mRunLoop(std::move(runLoop)),
-      mHandler(Steinberg::owned(new RunLoopHandler(std::move(callback)))),
+      mHandler(Steinberg::owned(
+          new RunLoopHandler(std::move(callback), timer ? "VST3 run-loop timer callback" : "VST3 run-loop event callback"))),
       mTimer(timer) {}
 
 std::unique_ptr<RunLoopRegistration> RunLoopRegistration::Timer(Steinberg::IPtr<Linux::IRunLoop> runLoop, int periodMs,

@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "CallbackGuard.h"
 #include "IEventSource.h"
 #include "ITimer.h"
 #include "pluginterfaces/base/smartpointer.h"
@@ -22,10 +23,11 @@ namespace iplug {
 
 class RunLoopHandler final : public Steinberg::Linux::ITimerHandler, public Steinberg::Linux::IEventHandler {
  public:
-  explicit RunLoopHandler(std::function<void()> callback) : mCallback(std::move(callback)) {}
+  RunLoopHandler(std::function<void()> callback, const char* what)
+      : mCallback(std::move(callback)), mGuard(what) {}
 
-  // The callback must not throw (ITimerFactory, IEventSource); were it to, noexcept ends
-  // the process here rather than let the exception into the host.
+  // Nothing the callback throws reaches the host: it is reported on standard error, and
+  // the handler stays registered.
   void PLUGIN_API onTimer() noexcept override { Call(); }
   void PLUGIN_API onFDIsSet(Steinberg::Linux::FileDescriptor) noexcept override { Call(); }
   // The callback never runs again. It may be called from inside the callback (a timer
@@ -42,15 +44,16 @@ class RunLoopHandler final : public Steinberg::Linux::ITimerHandler, public Stei
 
  private:
   ~RunLoopHandler() = default;
-  void Call() {
+  void Call() noexcept {
     if (mDetached || !mCallback) return;
     addRef();  // the callback may drop every other reference
-    mCallback();
+    mGuard.Run(mCallback);
     release();
   }
 
   std::atomic<Steinberg::uint32> mRefCount{1};
   std::function<void()> mCallback;
+  CallbackGuard mGuard;
   bool mDetached = false;
 };
 

@@ -46,15 +46,21 @@ TEST(IdleTimer, RestartingKeepsOneTimerAndDestructionStopsIt) {
   EXPECT_FALSE(loop.Running());
 }
 
-TEST(IdleTimer, AnExceptionFromTheIdleHandlerStaysInsideTheTick) {
+TEST(IdleTimer, AnExceptionFromTheIdleHandlerStaysInsideTheTickAndIsReportedOncePerRun) {
   orveltest::FakeTimerFactory loop;
   TestPlugin plug;
   plug.StartIdleTimer(loop);
-  plug.throwInIdle = true;
-  loop.Fire();  // would end the program if it escaped: OnTimer is noexcept
-  plug.throwInIdle = false;
-  loop.Fire();
-  EXPECT_EQ(IdleCalls(plug), 2);
+  const auto fireCapturingErrors = [&](bool fail) {
+    plug.throwInIdle = fail;
+    testing::internal::CaptureStderr();
+    loop.Fire();  // would end the program if it escaped: OnTimer is noexcept
+    return testing::internal::GetCapturedStderr();
+  };
+  EXPECT_EQ(fireCapturingErrors(true), "idle timer failed: idle failed (carrying on)\n");
+  EXPECT_EQ(fireCapturingErrors(true), "");  // the same failure again: reported once
+  EXPECT_EQ(fireCapturingErrors(false), "");
+  EXPECT_EQ(fireCapturingErrors(true), "idle timer failed: idle failed (carrying on)\n");
+  EXPECT_EQ(IdleCalls(plug), 4);
 }
 
 }  // namespace

@@ -141,4 +141,35 @@ TEST(SVGShapes, AMalformedShapeRefusesTheDocument) {
   EXPECT_EQ(SVGDocument::Parse(Doc("", R"( fill="blue")"), "px", 72.0f), nullptr);
 }
 
+TEST(SVGShapes, NumbersThatOverflowOnceAddedOrScaledRefuseTheDocument) {
+  const char* const roots[] = {
+      R"(<svg viewBox="3e38 0 3e38 10">)",               // right edge at infinity
+      R"(<svg viewBox="1e30 0 1 10" width="10">)",       // a width lost against its origin
+      R"(<svg viewBox="0 0 1e-30 10" width="3e38" height="10">)",  // a scale onto the size that overflows
+      R"(<svg viewBox="0 0 3e38 10" width="1e-30" height="10">)",  // and one that vanishes
+      R"(<svg width="3e38in" height="10">)",             // a size that overflows in pixels
+  };
+  for (const char* root : roots) {
+    SCOPED_TRACE(root);
+    EXPECT_EQ(SVGDocument::Parse(std::string(root) + "<rect width=\"1\" height=\"1\"/></svg>", "px", 72.0f), nullptr);
+  }
+  const char* const bodies[] = {
+      R"(<circle cx="3e38" cy="0" r="3e38"/>)",     // an edge at infinity
+      R"(<rect x="-3e38" width="3e38" height="1" y="0"/><rect x="3e38" width="3e38" height="1"/>)",
+      R"(<path d="M3e38 0 l3e38 0"/>)",             // relative steps that add up to infinity
+      R"(<path d="M0 0 c0 0 0 0 3e38 0 3e38 0 3e38 0 3e38 0"/>)",
+      R"(<polygon points="-3e38 0 3e38 0 0 1"/>)",  // finite, but not once mapped into the image
+      R"(<circle r="1" stroke-width="3e38"/>)",     // a stroke width that overflows when scaled
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    EXPECT_EQ(SVGDocument::Parse(Doc(body), "px", 72.0f), nullptr);
+  }
+  // Large numbers that stay finite are fine.
+  const auto large = SVGDocument::Parse(
+      R"(<svg viewBox="-1e30 -1e30 2e30 2e30" width="100" height="100"><circle r="1e30"/></svg>)", "px", 72.0f);
+  ASSERT_NE(large, nullptr);
+  EXPECT_EQ(large->mShapes.size(), 1u);
+}
+
 }  // namespace

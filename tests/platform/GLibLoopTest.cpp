@@ -6,17 +6,33 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "GLibLoop.h"
 #include "GLibRun.h"
+#include "Occurrences.h"
 
 namespace {
 
 class GLibLoopTest : public testing::Test {
  protected:
-  GLibLoopTest() : context(g_main_context_new()), loop(context) {}
-  ~GLibLoopTest() override { g_main_context_unref(context); }
+  GLibLoopTest() : context(g_main_context_new()), loop(context) { EXPECT_EQ(pipe(fds), 0); }
+  ~GLibLoopTest() override {
+    close(fds[0]);
+    close(fds[1]);
+    g_main_context_unref(context);
+  }
+
+  // A watch on the pipe that reads one byte per call, counts it in heard, then runs then.
+  std::unique_ptr<iplug::IEventWatch> WatchPipe(const std::function<void()>& then = [] {}) {
+    return loop.WatchReadable(fds[0], [this, then] {
+      ++heard;
+      char byte = 0;
+      ASSERT_EQ(read(fds[0], &byte, 1), 1);
+      then();
+    });
+  }
 
   bool RunUntil(const std::function<bool()>& done) { return orveltest::RunUntil(context, done); }
   // Runs whatever is ready now, without waiting.
@@ -27,6 +43,8 @@ class GLibLoopTest : public testing::Test {
 
   GMainContext* context;
   iplug::GLibLoop loop;
+  int fds[2] = {-1, -1};
+  int heard = 0;
 };
 
 TEST_F(GLibLoopTest, ATimerTicksUntilDestroyedAndMayStopItselfInItsTick) {
@@ -59,14 +77,7 @@ TEST_F(GLibLoopTest, ATimerTicksUntilDestroyedAndMayStopItselfInItsTick) {
 }
 
 TEST_F(GLibLoopTest, AWatchHearsItsDescriptorWhenReadableUntilDestroyed) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  int heard = 0;
-  auto watch = loop.WatchReadable(fds[0], [&] {
-    ++heard;
-    char byte = 0;
-    ASSERT_EQ(read(fds[0], &byte, 1), 1);
-  });
+  auto watch = WatchPipe();
   ASSERT_NE(watch, nullptr);
   RunPending();
   EXPECT_EQ(heard, 0);  // nothing to read yet
@@ -78,8 +89,27 @@ TEST_F(GLibLoopTest, AWatchHearsItsDescriptorWhenReadableUntilDestroyed) {
   RunPending();
   EXPECT_EQ(heard, 2);
   EXPECT_EQ(loop.WatchReadable(-1, [] {}), nullptr);
-  close(fds[0]);
-  close(fds[1]);
+}
+
+TEST_F(GLibLoopTest, ThrowingCallbacksAreReportedAndTheLoopCarriesOn) {
+  // A timer that fails on its first two ticks, then works; a watch that always fails.
+  int ticks = 0;
+  auto timer = loop.StartTimer(1, [&] {
+    if (++ticks <= 2) throw std::runtime_error("tick failed");
+  });
+  auto watch = WatchPipe([] { throw 42; });  // not even a std::exception
+  ASSERT_EQ(write(fds[1], "ab", 2), 2);
+
+  testing::internal::CaptureStderr();
+  const bool carriedOn = RunUntil([&] { return ticks >= 4 && heard == 2; });
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(carriedOn);
+  // One report per run of failures, in whichever order the loop ran them.
+  EXPECT_EQ(orveltest::Occurrences(errors, "GLib timer callback failed: tick failed (carrying on)\n"), 1) << errors;
+  EXPECT_EQ(orveltest::Occurrences(errors, "GLib watch callback failed: an exception of unknown type (carrying on)\n"),
+            1)
+      << errors;
+  EXPECT_EQ(orveltest::Occurrences(errors, "\n"), 2) << errors;
 }
 
 }  // namespace

@@ -4,11 +4,16 @@
 // the parent; the frames it draws show the controls.
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FakeClock.h"
@@ -17,6 +22,8 @@
 #include "IControl.h"
 #include "IEditorDelegate.h"
 #include "IGraphicsLinux.h"
+#include "MesaDriverStaysLoaded.h"
+#include "Occurrences.h"
 
 // Last: Xlib's macros reach nothing above.
 #include <GL/glx.h>
@@ -26,21 +33,7 @@
 
 namespace {
 
-// Mesa loads its driver for the first display that starts GLX and unloads it when the last
-// one closes, leaving some of the driver's allocations behind where the leak check finds
-// them without a module to name (so no suppression can match them). One connection with
-// GLX started, open for the whole run, keeps the driver loaded.
-class MesaDriverStaysLoaded : public testing::Environment {
- public:
-  void SetUp() override {
-    gConnection = XOpenDisplay(nullptr);
-    if (!gConnection) return;
-    int count = 0;
-    if (GLXFBConfig* configs = glXGetFBConfigs(gConnection, DefaultScreen(gConnection), &count)) XFree(configs);
-  }
-  static inline Display* gConnection = nullptr;  // never closed
-};
-testing::Environment* const gMesaDriver = testing::AddGlobalTestEnvironment(new MesaDriverStaysLoaded);
+testing::Environment* const gMesaDriver = testing::AddGlobalTestEnvironment(new orveltest::MesaDriverStaysLoaded);
 
 using iplug::igraphics::IColor;
 using iplug::igraphics::IGraphics;
@@ -87,12 +80,7 @@ class X11Window : public testing::Test {
     XMapWindow(test, parent);
     XSync(test, False);
 
-    iplug::EditorWindowHost host;
-    host.parent = parent;
-    host.timers = &loop;
-    host.events = &loop;
-    host.screenScale = 1.0f;
-    ui = iplug::igraphics::IGraphicsLinux::Create(delegate, 150, 100, 60, kScale, host);
+    ui = Open(parent);
     ASSERT_NE(ui, nullptr);
     ui->SetClock(clock);  // presses keep to the double-click time however slow the machine
     ui->AttachControl(new Probe(IRECT(0, 0, 50, 50), "A", IColor(255, 255, 0, 0), log));
@@ -111,6 +99,15 @@ class X11Window : public testing::Test {
     g_main_context_unref(context);
   }
 
+  // An editor window in the parent, on the test's loop.
+  std::unique_ptr<iplug::igraphics::IGraphicsLinux> Open(Window inParent) {
+    iplug::EditorWindowHost host;
+    host.parent = inParent;
+    host.timers = &loop;
+    host.events = &loop;
+    host.screenScale = 1.0f;
+    return iplug::igraphics::IGraphicsLinux::Create(delegate, 150, 100, 60, kScale, host);
+  }
   bool RunUntil(const std::function<bool()>& done) { return orveltest::RunUntil(context, done); }
   bool LogEndsWith(const std::string& entry) const { return !log.empty() && log.back() == entry; }
 
@@ -206,6 +203,142 @@ TEST_F(X11Window, AFrameShowsTheControlsAtTheWindowsScale) {
     EXPECT_EQ(pixel[1], p.g);
     EXPECT_EQ(pixel[2], p.b);
   }
+}
+
+// A control that throws from a press, and from drawing while told to.
+class Thrower : public iplug::igraphics::IControl {
+ public:
+  explicit Thrower(const IRECT& bounds) : IControl(bounds) {}
+  void OnMouseDown(float, float, const IMouseMod&) override { throw std::runtime_error("press failed"); }
+  void Draw(IGraphics& g) override {
+    ++draws;
+    if (failDrawing) throw std::runtime_error("drawing failed");
+    g.FillRect(IColor(255, 255, 255, 0), mRECT);
+  }
+  bool failDrawing = false;
+  int draws = 0;
+};
+
+TEST_F(X11Window, AnExceptionFromAnEventOrAFrameIsReportedAndTheWindowCarriesOn) {
+  auto* thrower = static_cast<Thrower*>(ui->AttachControl(new Thrower(IRECT(50, 0, 100, 50))));
+  testing::internal::CaptureStderr();
+  MoveTo(75, 25);
+  Click(1);
+  MoveTo(75, 75);
+  Click(1);
+  XFlush(test);
+  const bool eventsGoOn = RunUntil([&] { return LogEndsWith("D:up"); });
+
+  // Frames that keep failing, then one that works.
+  thrower->failDrawing = true;
+  ui->SetAllControlsDirty();
+  const bool framesGoOn = RunUntil([&] { return thrower->draws >= 3; });
+  thrower->failDrawing = false;
+  const bool drawsAgain = RunUntil([&] { return !ui->IsDirty(); });
+  const std::string errors = testing::internal::GetCapturedStderr();
+
+  EXPECT_TRUE(eventsGoOn);
+  EXPECT_TRUE(framesGoOn);
+  EXPECT_TRUE(drawsAgain);
+  EXPECT_EQ(orveltest::Occurrences(errors, "Editor window: an X event failed: press failed (carrying on)\n"), 1) << errors;
+  EXPECT_EQ(orveltest::Occurrences(errors, "Editor window: a frame failed: drawing failed (carrying on)\n"), 1) << errors;
+}
+
+// Records the errors that reach it: the host's own handler.
+std::vector<std::pair<Display*, int>> gHostErrors;
+int RecordHostError(Display* display, XErrorEvent* event) {
+  gHostErrors.emplace_back(display, event->error_code);
+  return 0;
+}
+
+TEST_F(X11Window, XErrorsOnTheEditorsConnectionFailItWhileTheHostsOwnStillReachTheHost) {
+  gHostErrors.clear();
+  // A host that installs its handler after the first editor opened.
+  const XErrorHandler before = XSetErrorHandler(RecordHostError);
+  const Window gone = XCreateSimpleWindow(test, DefaultRootWindow(test), 0, 0, 10, 10, 0, 0, 0);
+  XDestroyWindow(test, gone);
+  XSync(test, False);
+
+  testing::internal::CaptureStderr();
+  const auto refused = Open(gone);  // Xlib's default handler would end the process here
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(refused, nullptr);
+  EXPECT_NE(errors.find("BadWindow"), std::string::npos) << errors;
+  EXPECT_TRUE(gHostErrors.empty());  // the editor's errors never reached the host
+
+  XMapWindow(test, gone);  // the host's own error, still its own
+  XSync(test, False);
+  ASSERT_EQ(gHostErrors.size(), 1u);
+  EXPECT_EQ(gHostErrors[0], std::make_pair(test, static_cast<int>(BadWindow)));
+
+  // The open editor goes on; when the last editor closes the host's handler is back.
+  MoveTo(75, 75);
+  Click(1);
+  XFlush(test);
+  EXPECT_TRUE(RunUntil([&] { return LogEndsWith("D:up"); }));
+  ui.reset();
+  EXPECT_EQ(XSetErrorHandler(before), RecordHostError);
+}
+
+TEST_F(X11Window, AHostThatDestroysItsWindowUnderTheEditorEndsNothing) {
+  // Xlib's default handler would end the process at the first request on the dead window,
+  // and drawing into it would stall in the GL driver.
+  XDestroyWindow(test, parent);  // the editor window goes with it
+  XSync(test, False);
+  int frames = 0;
+  auto counter = loop.StartTimer(1, [&] { ++frames; });
+  ui->SetAllControlsDirty();
+  EXPECT_TRUE(RunUntil([&] { return frames >= 20; }));
+  EXPECT_EQ(ui->Capture().width, 0);  // nothing drawn any more
+  ui.reset();
+}
+
+// The socket descriptors that make opens and keeps open.
+std::set<int> SocketsOpenedBy(const std::function<void()>& make) {
+  const auto sockets = [] {
+    std::set<int> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+      if (!error && target.string().starts_with("socket:")) found.insert(std::stoi(entry.path().filename().string()));
+    }
+    return found;
+  };
+  const std::set<int> before = sockets();
+  make();
+  std::set<int> opened;
+  for (const int fd : sockets())
+    if (!before.contains(fd)) opened.insert(fd);
+  return opened;
+}
+
+TEST_F(X11Window, ALostConnectionLeavesTheWindowBlankAndTheProcessRunning) {
+  std::unique_ptr<iplug::igraphics::IGraphicsLinux> editor;
+  const std::set<int> connection = SocketsOpenedBy([&] { editor = Open(parent); });
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(connection.size(), 1u);
+  testing::internal::CaptureStderr();
+  ::shutdown(*connection.begin(), SHUT_RDWR);  // as when the server goes away
+  editor->SetAllControlsDirty();
+  // The loop turns on (the fixture's editor keeps drawing) without the lost one's watch
+  // spinning or anything ending the process.
+  int frames = 0;
+  auto counter = loop.StartTimer(1, [&] { ++frames; });
+  const bool turned = RunUntil([&] { return frames >= 20; });
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(turned);
+  EXPECT_NE(errors.find("Editor window: the X connection was lost"), std::string::npos) << errors;
+  EXPECT_EQ(editor->Capture().width, 0);
+  editor.reset();
+  // The fixture's editor, on a connection of its own, goes on answering and drawing.
+  MoveTo(75, 75);
+  Click(1);
+  XFlush(test);
+  EXPECT_TRUE(RunUntil([&] { return LogEndsWith("D:up"); }));
+  const iplug::RgbaImage image = ui->Capture();
+  ASSERT_EQ(image.width, static_cast<int>(150 * kScale));
+  const std::uint8_t* blue = image.At(static_cast<int>(125 * kScale), static_cast<int>(25 * kScale));
+  EXPECT_EQ(std::vector<int>(blue, blue + 3), (std::vector<int>{0, 0, 255}));
 }
 
 }  // namespace

@@ -120,12 +120,13 @@ TEST_F(Language, EveryTextIsPrintableAsciiAndTheBlankRunsAreKept) {
   EXPECT_STREQ(cs[45], "Klub / DJ max  (-8)");
   EXPECT_STREQ(cs[46], "Na doraz  (-6)");
   EXPECT_STREQ(en[49], "LUFS normalisation  -  EBU R128 / IEC 61672");
-  EXPECT_EQ(std::string(cs[54]).rfind("Postaveno s", 0), 0u);
   EXPECT_EQ(std::string(cs[55]).rfind("Pismo Roboto", 0), 0u);
-  // The credits name what the product ships with, each with its licence.
-  for (const char* part :
-       {"NanoVG", "zlib", "VST 3 SDK", "GPLv3", "Steinberg Media Technologies GmbH", "RtAudio", "RtMidi", "MIT"})
+  // The credits name what the product ships with, in both languages (the licences are in
+  // LICENSES.txt, which the about lines name).
+  for (const char* part : {"framework", "NanoVG", "stb", "VST 3 SDK", "RtAudio", "RtMidi", "GTK"}) {
+    EXPECT_NE(std::string(cs[54]).find(part), std::string::npos) << part;
     EXPECT_NE(std::string(en[54]).find(part), std::string::npos) << part;
+  }
   EXPECT_NE(std::string(en[55]).find("Apache License 2.0"), std::string::npos);
   EXPECT_NE(std::string(en[50]).find("GPL-3.0-or-later"), std::string::npos);
   EXPECT_NE(std::string(cs[50]).find("GPL-3.0-or-later"), std::string::npos);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -208,6 +209,7 @@ TEST_F(PresetMenu, TheCompletionFunctionLeavesEachChoiceForTheNextIdleCall) {
     ASSERT_EQ(ui.prompts.size(), c.effect == kSave || c.effect == kLoad ? 1u : 0u);
     if (!ui.prompts.empty()) {
       EXPECT_EQ(ui.prompts[0].action, c.effect == kSave ? EFileAction::Save : EFileAction::Open);
+      EXPECT_TRUE(ui.AnswerPrompt(""));  // cancelled
     }
     if (c.effect != kFactory) {
       EXPECT_TRUE(host.events.empty());
@@ -236,10 +238,11 @@ TEST_F(PresetMenu, SaveAndLoadChosenInTheMenuRunAtTheNextIdleCall) {
   ClickPresetButton();
   ClickItem("Save preset...");
   EXPECT_TRUE(ui.prompts.empty());  // nothing inside the menu's handling
-  ui.promptAnswers.push_back(file);
   plug->OnIdle();
   ASSERT_EQ(ui.prompts.size(), 1u);
   EXPECT_EQ(ui.prompts[0].action, EFileAction::Save);
+  EXPECT_FALSE(std::filesystem::exists(file));  // the prompt answers later
+  EXPECT_TRUE(ui.AnswerPrompt(file));
   EXPECT_NE(orveltest::ReadAll(file).find("<PARAM id=\"mode\" value=\"7.0000\"/>"), std::string::npos);
 
   ClickPresetButton();
@@ -250,11 +253,11 @@ TEST_F(PresetMenu, SaveAndLoadChosenInTheMenuRunAtTheNextIdleCall) {
 
   ClickPresetButton();
   ClickItem("Load preset...");
-  ui.promptAnswers.push_back(file);
-  ui.events.clear();
   plug->OnIdle();
   ASSERT_EQ(ui.prompts.size(), 2u);
   EXPECT_EQ(ui.prompts[1].action, EFileAction::Open);
+  ui.events.clear();
+  EXPECT_TRUE(ui.AnswerPrompt(file));
   ExpectCustomState();  // back to what was saved, without links
   EXPECT_EQ(ui.Count(orveltest::UIEvent::kValue), kNumParams);
 }

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "FileContents.h"
+#include "FileSizeLimit.h"
 #include "PluginFixture.h"
 #include "ScopedLocale.h"
 #include "UserPresetFile.h"
@@ -52,13 +51,14 @@ class UserPresets : public orveltest::PluginFixture {
   }
   fs::path Dir() const { return temp.Root() / "files"; }
   fs::path PresetFolder() const { return temp.Home() / "Documents" / "Orvel Dedadoridora Presets"; }
+  // The save or load entry, answered with the path (empty: cancelled).
   void Save(const fs::path& answer) {
-    ui.promptAnswers.push_back(answer.string());
     plug->SaveUserPreset();
+    EXPECT_TRUE(ui.AnswerPrompt(answer.string()));
   }
   void Load(const fs::path& answer) {
-    ui.promptAnswers.push_back(answer.string());
     plug->LoadUserPreset();
+    EXPECT_TRUE(ui.AnswerPrompt(answer.string()));
   }
   double Default(int paramIdx) const {
     const iplug::IParam* param = plug->GetParam(paramIdx);
@@ -81,7 +81,7 @@ TEST_F(UserPresets, SavingTheDefaultsWritesTheExactFileIntoTheChosenPath) {
   EXPECT_EQ(ui.prompts[0].ext, "orvelpreset");
   EXPECT_TRUE(fs::is_directory(PresetFolder()));  // created for the dialog
 
-  plug->SaveUserPreset();  // cancelled
+  Save("");  // cancelled
   EXPECT_EQ(FilesIn(Dir()), 1);
   EXPECT_EQ(FilesIn(PresetFolder()), 0);
 }
@@ -108,17 +108,13 @@ TEST_F(UserPresets, TheWriterAppendsTheExtensionUnlessTheFileNameHoldsIt) {
 TEST_F(UserPresets, AFailedSaveKeepsTheOldFileAndReportsNoSuccess) {
   const fs::path file = Dir() / "kept.orvelpreset";
   ASSERT_TRUE(orveltest::WriteAll(file, "old preset"));
-  // The write stops at 100 bytes (a full disk, as far as the writer can tell).
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 100;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = plug->WriteUserPresetFile(file.string());
-  Save(file);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, savedHandler);
+  bool written = false;
+  {
+    const orveltest::ScopedFileSizeLimit fullDisk(100);
+    ASSERT_TRUE(fullDisk.Active());
+    written = plug->WriteUserPresetFile(file.string());
+    Save(file);
+  }
 
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadAll(file), "old preset");
@@ -144,8 +140,8 @@ TEST_F(UserPresets, NonDefaultValuesSurviveARoundTripUnderADecimalCommaLocale) {
   auto other = CreatePluginInstance(iplug::InstanceInfo{});
   other->mMakeGraphicsFunc = orveltest::MakeRecordingGraphicsFunc(otherUi, *other);
   ASSERT_NE(other->OpenWindow({}), nullptr);
-  otherUi.promptAnswers.push_back((Dir() / "round.orvelpreset").string());
   other->LoadUserPreset();
+  EXPECT_TRUE(otherUi.AnswerPrompt((Dir() / "round.orvelpreset").string()));
   // Every value arrives, the mode without its links (window and speeds as saved).
   for (const auto& [param, value] : values) EXPECT_NEAR(other->GetParam(param)->Value(), value, 1e-9) << param;
 }
@@ -166,7 +162,11 @@ TEST_F(UserPresets, TheReaderAppliesEachWellFormedPieceOfALineWithoutLinks) {
       {"an id of 64 characters is skipped", "<PARAM id=\"" + a64 + "\" value=\"1\"/>\r\n", 0, {}},
       {"a value text of 64 characters is skipped",
        "<PARAM id=\"ceiling\" value=\"-1" + std::string(62, '0') + "\"/>\r\n", 0, {}},
-      {"nan becomes the maximum", "<PARAM id=\"ceiling\" value=\"nan\"/>\r\n", 1, {{kParamCeiling, 0.0}}},
+      {"values that are not finite numbers are skipped",
+       "<PARAM id=\"ceiling\" value=\"nan\"/>\r\n<PARAM id=\"targetLufs\" value=\"-inf\"/>\r\n"
+       "<PARAM id=\"compRatio\" value=\"1e999\"/>\r\n<PARAM id=\"compThresh\" value=\"-NAN(0x1)\"/>\r\n"
+       "<PARAM id=\"inputGain\" value=\"-3\"/>\r\n",
+       1, {{kParamInputGain, -3.0}}},
       {"letters count as 0, clamped", "<PARAM id=\"compRatio\" value=\"abc\"/>\n<PARAM id=\"ceiling\" value=\"x\"/>\n",
        2, {{kParamCompRatio, 1.0}, {kParamCeiling, 0.0}}},
       {"out of range is clamped", "<PARAM id=\"ceiling\" value=\"99\"/>\r\n", 1, {{kParamCeiling, 0.0}}},
@@ -243,7 +243,7 @@ TEST_F(UserPresets, FilesThatCannotBeReadApplyNothing) {
 }
 
 TEST_F(UserPresets, LoadingStartsInThePresetFolderWithoutCreatingItAndCancelChangesNothing) {
-  plug->LoadUserPreset();  // cancelled
+  Load("");  // cancelled
   ASSERT_EQ(ui.prompts.size(), 1u);
   EXPECT_EQ(ui.prompts[0].startFolder, PresetFolder().string());
   EXPECT_EQ(ui.prompts[0].action, iplug::EFileAction::Open);

@@ -1,9 +1,9 @@
 #pragma once
 // A user-interface context on the recording back end that also logs what the delegate asks
 // of it into a log that outlives it, and a graphics-creation function that makes one. Its
-// file prompt gives the answers the test queued.
+// file prompt, like the real one, returns at once and answers later: when the test calls
+// UILog::AnswerPrompt, and never once the context is gone.
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +23,7 @@ struct UIEvent {
 };
 
 struct PromptCall {
-  std::string fileName;  // as passed in
+  std::string fileName;  // the suggestion passed in
   std::string startFolder;
   iplug::EFileAction action;
   std::string ext;
@@ -31,8 +31,17 @@ struct PromptCall {
 
 struct UILog {
   std::vector<UIEvent> events;
-  std::vector<PromptCall> prompts;
-  std::deque<std::string> promptAnswers;  // one per prompt; none left: cancelled
+  std::vector<PromptCall> prompts;  // every prompt opened
+  iplug::igraphics::FileCompletion openPrompt;  // the open prompt's completion; empty for none
+
+  // Answers the open prompt (an empty name: cancelled); false when none is open.
+  bool AnswerPrompt(const std::string& fileName) {
+    if (!openPrompt) return false;
+    const iplug::igraphics::FileCompletion completion = std::move(openPrompt);
+    openPrompt = nullptr;
+    completion(fileName);
+    return true;
+  }
   int Count(UIEvent::EKind kind) const {
     return static_cast<int>(
         std::count_if(events.begin(), events.end(), [kind](const UIEvent& e) { return e.kind == kind; }));
@@ -49,10 +58,13 @@ class RecordingGraphics : public iplug::igraphics::IGraphics {
   static constexpr int kWidth = 400;
   static constexpr int kHeight = 300;
 
-  RecordingGraphics(UILog& log, iplug::IEditorDelegate& delegate)
-      : IGraphics(delegate, kWidth, kHeight, 60, 1.0f, std::make_unique<iplug::igraphics::RecordingBackend>()),
+  RecordingGraphics(UILog& log, iplug::IEditorDelegate& delegate, float scale = 1.0f)
+      : IGraphics(delegate, kWidth, kHeight, 60, scale, std::make_unique<iplug::igraphics::RecordingBackend>()),
         mLog(log) {}
-  ~RecordingGraphics() override { mLog.events.push_back({UIEvent::kDestroyed}); }
+  ~RecordingGraphics() override {
+    mLog.openPrompt = nullptr;  // a prompt ends with its context, unanswered
+    mLog.events.push_back({UIEvent::kDestroyed});
+  }
   void SetAllControlsDirty() override {
     mLog.events.push_back({UIEvent::kDirty});
     IGraphics::SetAllControlsDirty();
@@ -65,13 +77,12 @@ class RecordingGraphics : public iplug::igraphics::IGraphics {
     mLog.events.push_back({UIEvent::kValue, paramIdx, normalizedValue});
     IGraphics::SetParameterValueFromDelegate(paramIdx, normalizedValue);
   }
-  void PromptForFile(std::string& fileName, const std::string& startFolder, iplug::EFileAction action,
-                     std::string_view ext) override {
+  bool PromptForFile(const std::string& fileName, const std::string& startFolder, iplug::EFileAction action,
+                     std::string_view ext, iplug::igraphics::FileCompletion completion) override {
+    if (mLog.openPrompt || !completion) return false;  // one at a time
     mLog.prompts.push_back({fileName, startFolder, action, std::string(ext)});
-    fileName.clear();
-    if (mLog.promptAnswers.empty()) return;
-    fileName = mLog.promptAnswers.front();
-    mLog.promptAnswers.pop_front();
+    mLog.openPrompt = std::move(completion);
+    return true;
   }
   // Called by test layouts.
   void RecordLayout() { mLog.events.push_back({UIEvent::kLayout}); }

@@ -1,12 +1,16 @@
 #pragma once
-// A program runner that starts nothing: it records every argument vector and answers with
-// the results the test queued, or "not started" for the programs the test marks missing.
+// A program runner that starts nothing: it records every argument vector, reports "not
+// started" for the programs the test marks missing, and otherwise keeps the one program
+// "running" until the test ends it with a result, as the loop would report it. Programs
+// let go of while running count as killed.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <deque>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ProgramRunner.h"
@@ -23,25 +27,61 @@ inline iplug::ProgramResult Exited(int exitCode, std::string output = "") {
 
 class ScriptedProgramRunner : public iplug::IProgramRunner {
  public:
-  iplug::ProgramResult Run(const std::vector<std::string>& argv) override {
+  iplug::ProgramStart Start(const std::vector<std::string>& argv, iplug::ProgramCompletion onEnded) override {
     calls.push_back(argv);
-    if (argv.empty() || missing.count(argv[0]) != 0) {
-      iplug::ProgramResult notStarted;
-      notStarted.error = ENOENT;
-      return notStarted;
+    if (argv.empty() || missing.count(argv[0]) != 0) return {nullptr, ENOENT};
+    if (mRunning) ADD_FAILURE() << "a second program started while one runs";
+    auto program = std::make_unique<Program>(*this);
+    mRunning = program.get();
+    mOnEnded = std::move(onEnded);
+    return {std::move(program), 0};
+  }
+
+  bool Running() const { return mRunning != nullptr; }
+  // Ends the running program with result: its completion runs.
+  void End(iplug::ProgramResult result) {
+    if (!mRunning) {
+      ADD_FAILURE() << "no program runs";
+      return;
     }
-    if (answers.empty()) {
-      ADD_FAILURE() << "unexpected run of " << argv[0];
-      return Exited(1);
+    mRunning->mEnded = true;
+    mRunning = nullptr;
+    const iplug::ProgramCompletion onEnded = std::move(mOnEnded);
+    onEnded(std::move(result));
+  }
+  // Ends the running programs one after another with the queued answers, until none runs
+  // or no answer is left.
+  void Play() {
+    while (mRunning && !answers.empty()) {
+      iplug::ProgramResult answer = std::move(answers.front());
+      answers.pop_front();
+      End(std::move(answer));
     }
-    iplug::ProgramResult answer = answers.front();
-    answers.pop_front();
-    return answer;
   }
 
   std::vector<std::vector<std::string>> calls;
-  std::deque<iplug::ProgramResult> answers;
+  std::deque<iplug::ProgramResult> answers;  // for Play
   std::set<std::string> missing;
+  int killed = 0;
+
+ private:
+  class Program : public iplug::IRunningProgram {
+   public:
+    explicit Program(ScriptedProgramRunner& runner) : mRunner(runner) {}
+    ~Program() override {
+      if (mEnded) return;
+      ++mRunner.killed;
+      mRunner.mRunning = nullptr;
+      mRunner.mOnEnded = nullptr;
+    }
+    bool mEnded = false;
+
+   private:
+    ScriptedProgramRunner& mRunner;
+  };
+
+  Program* mRunning = nullptr;
+  iplug::ProgramCompletion mOnEnded;
 };
 
 }  // namespace orveltest

@@ -1,11 +1,16 @@
 #pragma once
-// The host context handed to initialize (IHostApplication), a component handler that
-// records what the plug-in tells the host, and a host whose context also offers a Linux
-// run loop whose timers and file-descriptor events the test fires by hand.
+// The host side of the tests: the host context handed to initialize (IHostApplication), a
+// Linux run loop whose timers and file-descriptor events the test fires by hand (on the
+// host context or on a view's frame), frames that record the view's resize requests, and
+// component handlers that record what the plug-in tells the host, with or without the
+// host's context menus.
+#include <poll.h>
+
 #include <vector>
 
 #include "HostObject.h"
 #include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/vst/ivstcontextmenu.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivsthostapplication.h"
 
@@ -17,22 +22,12 @@ inline Steinberg::tresult HostName(Steinberg::Vst::String128 name) {
   return Steinberg::kResultOk;
 }
 
-class HostApplication : public HostObject<Steinberg::Vst::IHostApplication> {
+// A host object of the given interfaces that also offers a Linux run loop. The test turns
+// the loop: FireTimers and FireEvents as the loop would when due, or Turn for real
+// descriptors.
+template <class... Faces>
+class RunLoopObject : public HostObject<Faces..., Steinberg::Linux::IRunLoop> {
  public:
-  Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override { return HostName(name); }
-  Steinberg::tresult PLUGIN_API createInstance(Steinberg::TUID, Steinberg::TUID, void** obj) override {
-    if (obj) *obj = nullptr;
-    return Steinberg::kNotImplemented;
-  }
-};
-
-class RunLoopHost : public HostObject<Steinberg::Vst::IHostApplication, Steinberg::Linux::IRunLoop> {
- public:
-  Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override { return HostName(name); }
-  Steinberg::tresult PLUGIN_API createInstance(Steinberg::TUID, Steinberg::TUID, void** obj) override {
-    if (obj) *obj = nullptr;
-    return Steinberg::kNotImplemented;
-  }
   Steinberg::tresult PLUGIN_API registerEventHandler(Steinberg::Linux::IEventHandler* handler,
                                                      Steinberg::Linux::FileDescriptor fd) override {
     if (!handler) return Steinberg::kInvalidArgument;
@@ -69,14 +64,27 @@ class RunLoopHost : public HostObject<Steinberg::Vst::IHostApplication, Steinber
   // Runs every registered timer once, as the loop would when they are due.
   void FireTimers() {
     const std::vector<Timer> due = timers;
-    for (const Timer& timer : due) timer.handler->onTimer();
+    for (const Timer& timer : due)
+      if (Registered(timers, timer.handler)) timer.handler->onTimer();  // not unregistered by an earlier one
   }
 
   // Tells every handler registered for fd that it is readable, as the loop would.
   void FireEvents(Steinberg::Linux::FileDescriptor fd) {
     const std::vector<EventHandler> registered = eventHandlers;
     for (const EventHandler& entry : registered)
-      if (entry.fd == fd) entry.handler->onFDIsSet(fd);
+      if (entry.fd == fd && Registered(eventHandlers, entry.handler)) entry.handler->onFDIsSet(fd);
+  }
+
+  // One turn of the loop: waits up to waitMs for a registered descriptor to become
+  // readable, fires the handlers of those that are, then every timer.
+  void Turn(int waitMs) {
+    std::vector<pollfd> fds;
+    for (const EventHandler& entry : eventHandlers) fds.push_back({entry.fd, POLLIN, 0});
+    if (!fds.empty() && poll(fds.data(), fds.size(), waitMs) > 0) {
+      for (const pollfd& p : fds)
+        if (p.revents != 0) FireEvents(p.fd);
+    }
+    FireTimers();
   }
 
   struct Timer {
@@ -89,7 +97,45 @@ class RunLoopHost : public HostObject<Steinberg::Vst::IHostApplication, Steinber
     Steinberg::Linux::FileDescriptor fd;
   };
   std::vector<EventHandler> eventHandlers;
+
+ private:
+  template <class Entry, class Handler>
+  static bool Registered(const std::vector<Entry>& entries, Handler* handler) {
+    for (const Entry& e : entries)
+      if (e.handler == handler) return true;
+    return false;
+  }
 };
+
+template <class Base>
+class HostApplicationOf : public Base {
+ public:
+  Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override { return HostName(name); }
+  Steinberg::tresult PLUGIN_API createInstance(Steinberg::TUID, Steinberg::TUID, void** obj) override {
+    if (obj) *obj = nullptr;
+    return Steinberg::kNotImplemented;
+  }
+};
+
+using HostApplication = HostApplicationOf<HostObject<Steinberg::Vst::IHostApplication>>;
+using RunLoopHost = HostApplicationOf<RunLoopObject<Steinberg::Vst::IHostApplication>>;
+
+// A view's frame: records the sizes the view asks for and, as hosts do, resizes the view
+// to each at once (onSize).
+template <class Base>
+class PlugFrameOf : public Base {
+ public:
+  Steinberg::tresult PLUGIN_API resizeView(Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override {
+    if (!view || !newSize) return Steinberg::kInvalidArgument;
+    resizes.push_back(*newSize);
+    view->onSize(newSize);
+    return Steinberg::kResultOk;
+  }
+  std::vector<Steinberg::ViewRect> resizes;
+};
+
+using PlugFrame = PlugFrameOf<HostObject<Steinberg::IPlugFrame>>;
+using RunLoopFrame = PlugFrameOf<RunLoopObject<Steinberg::IPlugFrame>>;
 
 struct HandlerEvent {
   enum EKind { kBegin, kPerform, kEnd, kRestart };
@@ -99,7 +145,8 @@ struct HandlerEvent {
   bool operator==(const HandlerEvent&) const = default;
 };
 
-class ComponentHandler : public HostObject<Steinberg::Vst::IComponentHandler> {
+template <class... Extra>
+class RecordingHandler : public HostObject<Steinberg::Vst::IComponentHandler, Extra...> {
  public:
   Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override {
     events.push_back({HandlerEvent::kBegin, id});
@@ -124,6 +171,51 @@ class ComponentHandler : public HostObject<Steinberg::Vst::IComponentHandler> {
   }
 
   std::vector<HandlerEvent> events;
+};
+
+// A component handler without context menus.
+using ComponentHandler = RecordingHandler<>;
+
+// The host's context menu: empty, it records where it pops up.
+class HostContextMenu : public HostObject<Steinberg::Vst::IContextMenu> {
+ public:
+  Steinberg::int32 PLUGIN_API getItemCount() override { return 0; }
+  Steinberg::tresult PLUGIN_API getItem(Steinberg::int32, Item&, Steinberg::Vst::IContextMenuTarget**) override {
+    return Steinberg::kInvalidArgument;
+  }
+  Steinberg::tresult PLUGIN_API addItem(const Item&, Steinberg::Vst::IContextMenuTarget*) override {
+    return Steinberg::kNotImplemented;
+  }
+  Steinberg::tresult PLUGIN_API removeItem(const Item&, Steinberg::Vst::IContextMenuTarget*) override {
+    return Steinberg::kNotImplemented;
+  }
+  Steinberg::tresult PLUGIN_API popup(Steinberg::UCoord x, Steinberg::UCoord y) override {
+    popups.push_back({x, y});
+    return Steinberg::kResultOk;
+  }
+  struct Point {
+    Steinberg::UCoord x, y;
+    bool operator==(const Point&) const = default;
+  };
+  std::vector<Point> popups;
+};
+
+// A component handler that offers the host's context menus (IComponentHandler3).
+class MenuComponentHandler : public RecordingHandler<Steinberg::Vst::IComponentHandler3> {
+ public:
+  Steinberg::Vst::IContextMenu* PLUGIN_API createContextMenu(Steinberg::IPlugView* view,
+                                                             const Steinberg::Vst::ParamID* paramID) override {
+    menuRequests.push_back({view, paramID ? static_cast<Steinberg::int64>(*paramID) : -1});
+    menu.addRef();
+    return &menu;
+  }
+  struct MenuRequest {
+    Steinberg::IPlugView* view;
+    Steinberg::int64 paramId;  // -1 for none
+    bool operator==(const MenuRequest&) const = default;
+  };
+  std::vector<MenuRequest> menuRequests;
+  HostContextMenu menu;
 };
 
 }  // namespace vst3test

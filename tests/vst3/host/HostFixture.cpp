@@ -28,7 +28,7 @@ HostFixture::HostFixture() : module(ORVEL_VST3_MODULE) {
   factory = Steinberg::owned(module.Factory());
 }
 
-std::unique_ptr<Effect> HostFixture::CreateEffect() {
+std::unique_ptr<Effect> HostFixture::CreateEffect(Steinberg::Vst::IHostApplication* context) {
   auto effect = std::make_unique<Effect>();
   if (!factory) return effect;
   void* obj = nullptr;
@@ -37,7 +37,8 @@ std::unique_ptr<Effect> HostFixture::CreateEffect() {
     return effect;
   }
   effect->component = Steinberg::owned(static_cast<Steinberg::Vst::IComponent*>(obj));
-  EXPECT_EQ(effect->component->initialize(static_cast<Steinberg::Vst::IHostApplication*>(&host)), kResultOk);
+  EXPECT_EQ(effect->component->initialize(context ? context : static_cast<Steinberg::Vst::IHostApplication*>(&host)),
+            kResultOk);
   effect->processor = Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor>(effect->component);
   effect->controller = Steinberg::FUnknownPtr<Steinberg::Vst::IEditController>(effect->component);
   if (!effect->processor || !effect->controller) {

@@ -50,8 +50,9 @@ class HostFixture : public testing::Test {
  protected:
   HostFixture();
 
-  // A new instance, or an empty Effect (with a test failure) when the factory gives none.
-  std::unique_ptr<Effect> CreateEffect();
+  // A new instance initialised with the context (the fixture's host when null), or an
+  // empty Effect (with a test failure) when the factory gives none.
+  std::unique_ptr<Effect> CreateEffect(Steinberg::Vst::IHostApplication* context = nullptr);
 
   Vst3Module module;
   Steinberg::IPtr<Steinberg::IPluginFactory> factory;

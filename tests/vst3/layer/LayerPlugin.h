@@ -17,6 +17,9 @@ inline iplug::Config LayerConfig() {
   config.nParams = kNumLayerParams;
   config.channelIOStr = "1-1 2-2";
   config.latency = 0;
+  config.plugHasUI = true;  // an editor of 400 x 300 units, made by the test's graphics function
+  config.plugWidth = 400;
+  config.plugHeight = 300;
   return config;
 }
 

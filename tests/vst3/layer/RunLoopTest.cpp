@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "HostApplication.h"
@@ -61,6 +62,33 @@ TEST(RunLoopTimers, ATimerMayStopItselfInsideItsOwnTick) {
   EXPECT_EQ(ticks, 1);
   EXPECT_EQ(seen, std::string(64, 'x'));
   EXPECT_TRUE(host.timers.empty());
+}
+
+TEST(RunLoopHandlers, AThrowingCallbackIsReportedAndStaysRegistered) {
+  RunLoopHost host;
+  iplug::RunLoopTimers timers(&host);
+  iplug::RunLoopEvents events(&host);
+  int ticks = 0, heard = 0;
+  auto timer = timers.StartTimer(20, [&] {
+    if (++ticks == 1) throw std::runtime_error("tick failed");
+  });
+  auto watch = events.WatchReadable(5, [&] {
+    ++heard;
+    throw "not a std::exception";
+  });
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 3; ++i) {
+    host.FireTimers();  // the host's loop would end the process if anything escaped
+    host.FireEvents(5);
+  }
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(heard, 3);
+  EXPECT_EQ(errors,
+            "VST3 run-loop timer callback failed: tick failed (carrying on)\n"
+            "VST3 run-loop event callback failed: an exception of unknown type (carrying on)\n");
+  EXPECT_EQ(host.timers.size(), 1u);
+  EXPECT_EQ(host.eventHandlers.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+// The real device libraries behind IDeviceBackends.
+#include "DeviceBackends.h"
+#include "RtAudioBackend.h"
+#include "RtMidiBackend.h"
+
+namespace {
+
+class RtDeviceBackends final : public IDeviceBackends {
+ public:
+  explicit RtDeviceBackends(std::vector<EMidiSystem> midiSystems) : mMidiSystems(std::move(midiSystems)) {}
+
+  std::unique_ptr<IAudioBackend> MakeAudio(std::uint32_t driverType) override { return MakeRtAudioBackend(driverType); }
+  std::unique_ptr<IMidiInput> MakeMidiInput() override { return MakeRtMidiInput(mMidiSystems); }
+  std::unique_ptr<IMidiOutput> MakeMidiOutput() override { return MakeRtMidiOutput(mMidiSystems); }
+
+ private:
+  std::vector<EMidiSystem> mMidiSystems;
+};
+
+}  // namespace
+
+std::unique_ptr<IDeviceBackends> MakeRtDeviceBackends(std::vector<EMidiSystem> midiSystems) {
+  return std::make_unique<RtDeviceBackends>(std::move(midiSystems));
+}

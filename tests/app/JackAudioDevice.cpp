@@ -1,0 +1,138 @@
+// The standalone host on a real JACK server (dummy driver), started by each test.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "DeviceHost.h"
+#include "FileContents.h"
+#include "JackTestClient.h"
+#include "ServerProcess.h"
+#include "TempHome.h"
+
+namespace {
+
+using orveltest::JackServer;
+using orveltest::JackTestClient;
+
+class JackHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!orveltest::ServerProcess::Installed("jackd"))
+      GTEST_SKIP() << "jackd is not installed (scripts/install-deps.sh installs jackd2)";
+    server = std::make_unique<JackServer>();
+    ASSERT_TRUE(server->Ready()) << "the JACK server did not start";
+    // JACK at its own rate; both device names unknown, so the host takes JACK's default device.
+    const std::filesystem::path folder = home.ConfigHome() / "OrvelNormalizer";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(orveltest::WriteAll(folder / "settings.ini", "[audio]\r\ndriver=1\r\nsr=48000\r\n"));
+    host = orveltest::MakeDeviceHost();
+    host->SetMessageFunc([this](const std::string& text, const std::string&) { messages.push_back(text); });
+    ASSERT_TRUE(host->Initialize());
+  }
+  void TearDown() override { host.reset(); }
+
+  orveltest::TempHome home;
+  std::unique_ptr<JackServer> server;
+  std::unique_ptr<StandaloneHost> host;
+  std::vector<std::string> messages;
+};
+
+TEST_F(JackHost, ADuplexStreamAtJacksPeriodCarriesAClientsSineThroughThePlugIn) {
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  EXPECT_EQ(host->Settings().mAudioOutputDevice, "system");  // the default device, saved
+  EXPECT_EQ(host->StreamBufferFrames(), static_cast<std::uint32_t>(JackServer::kPeriodFrames));  // not 512
+  EXPECT_TRUE(messages.empty());
+
+  // A source and a sink client take the place of the system ports on the host's stream.
+  // One sine period is 960 frames: the delay comes out unambiguous up to three missed cycles,
+  // and the gain's rise hardly bends the phase (that bend grows as the frequency falls).
+  constexpr double kFrequency = 50.0;
+  constexpr double kAmplitude = 0.03;  // far below the -14 LUFS target
+  constexpr auto kSinePeriod = static_cast<std::size_t>(JackServer::kSampleRate / kFrequency);
+  const std::size_t kSettle = 3 * JackServer::kSampleRate / 2;  // the gain rises for 1.5 s first
+  const std::size_t kFrames = 10 * JackServer::kSampleRate;
+  JackTestClient source("orvelsource", 2, 0, kFrequency, kAmplitude, 0);
+  JackTestClient sink("orvelsink", 0, 2, 0.0, 0.0, kFrames);
+  ASSERT_TRUE(source.Active() && sink.Active());
+  const auto hostInputs = sink.Ports("^RtApiJack:", JackPortIsInput);
+  const auto hostOutputs = sink.Ports("^RtApiJack:", JackPortIsOutput);
+  ASSERT_EQ(hostInputs.size(), 2u);
+  ASSERT_EQ(hostOutputs.size(), 2u);
+  for (std::size_t c = 0; c < 2; ++c) {
+    const std::string channel = std::to_string(c + 1);
+    sink.Disconnect("system:capture_" + channel, hostInputs[c]);
+    sink.Disconnect(hostOutputs[c], "system:playback_" + channel);
+    ASSERT_TRUE(source.Connect("orvelsource:out_" + channel, hostInputs[c]));
+    ASSERT_TRUE(sink.Connect(hostOutputs[c], "orvelsink:in_" + channel));
+  }
+
+  // The first five sine periods after the settling time that the sink heard whole, with no
+  // xrun of the server near them (a busy machine may need a few tries): the sine's phase
+  // there gives the delay, its level the gain.
+  const std::vector<float>& out = sink.Recording();
+  const std::size_t window = 5 * kSinePeriod;
+  const auto clean = [&](std::size_t end) {
+    const auto first = out.begin() + static_cast<std::ptrdiff_t>(end - window);
+    if (std::any_of(first, first + static_cast<std::ptrdiff_t>(window), [](float x) { return std::isnan(x); }))
+      return false;
+    const jack_nframes_t start = sink.FirstFrameTime() + static_cast<jack_nframes_t>(end - window);
+    const std::vector<jack_nframes_t> xruns = sink.Xruns();
+    return std::none_of(xruns.begin(), xruns.end(), [&](jack_nframes_t t) {
+      return t + JackServer::kPeriodFrames >= start && t <= start + window + JackServer::kPeriodFrames;
+    });
+  };
+  std::size_t end = kSettle + window;
+  for (; end <= kFrames; end += JackServer::kPeriodFrames) {
+    ASSERT_TRUE(orveltest::WaitFor([&] { return sink.Recorded() >= end; })) << "the sink stopped at " << sink.Recorded();
+    if (clean(end)) break;
+  }
+  ASSERT_LE(end, kFrames) << "no clean stretch in 10 s (" << sink.Xruns().size() << " xruns)";
+  const double step = source.PhaseStep();
+  double inPhase = 0.0, quadrature = 0.0, energy = 0.0;
+  for (std::size_t k = end - window; k < end; ++k) {
+    const double angle = step * (static_cast<double>(sink.FirstFrameTime()) + static_cast<double>(k));
+    inPhase += out[k] * std::sin(angle);
+    quadrature += out[k] * std::cos(angle);
+    energy += static_cast<double>(out[k]) * out[k];
+  }
+  double delay = std::atan2(-quadrature, inPhase) / step;
+  if (delay < 0.0) delay += static_cast<double>(kSinePeriod);
+  // The plug-in's reported latency, and whole JACK periods: RtAudio's JACK stream runs the
+  // callback on the input it captured one period before (a pass-through plug-in measures
+  // exactly one period on this path), and each cycle the host may miss under load adds one.
+  const double beyondLatency = delay - host->Plug().GetPlugin().GetLatency();
+  const double periods = std::round(beyondLatency / JackServer::kPeriodFrames);
+  EXPECT_GE(periods, 1.0) << "delay " << delay;
+  EXPECT_NEAR(beyondLatency, periods * JackServer::kPeriodFrames, 0.5) << "delay " << delay;
+  const double outputRms = std::sqrt(energy / static_cast<double>(window));
+  RecordProperty("delayFrames", std::to_string(delay));
+  RecordProperty("gainDb", std::to_string(20.0 * std::log10(outputRms * std::numbers::sqrt2 / kAmplitude)));
+  EXPECT_GT(outputRms, 2.0 * kAmplitude / std::numbers::sqrt2);  // raised by more than 6 dB towards the target
+  EXPECT_LT(outputRms, 1.0);
+}
+
+TEST_F(JackHost, AServerKilledMidStreamLeavesTheHostResponsiveAndClosable) {
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  ASSERT_TRUE(orveltest::AudioFlows(*host));
+  server->Kill();
+  orveltest::WaitFor([&] { return !host->IsAudioRunning(); });  // the library may notice, or not
+  host->CreateAudioDriver();
+  host->ProbeAudioDevices();
+  EXPECT_TRUE(host->AudioOutputDeviceIds().empty());
+  EXPECT_FALSE(host->ApplyAudioSettings());
+  EXPECT_EQ(messages, std::vector<std::string>{"Please check the audio settings"});
+  host.reset();  // fades out, closes: returns
+}
+
+TEST_F(JackHost, ClosingARunningStreamReturnsAndAStartAfterwardsRunsAgain) {
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  ASSERT_TRUE(orveltest::AudioFlows(*host));
+  host->CloseAudio();
+  EXPECT_FALSE(host->IsAudioRunning());
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  EXPECT_TRUE(orveltest::AudioFlows(*host));
+}
+
+}  // namespace

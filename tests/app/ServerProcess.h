@@ -1,0 +1,77 @@
+#pragma once
+// Sound servers the device tests start themselves: a program run in the background with an
+// argument vector (no shell), its output in a log file, stopped and reaped on destruction,
+// and sent SIGTERM by the system should the test process die first.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orveltest {
+
+class ServerProcess {
+ public:
+  ServerProcess(const std::vector<std::string>& argv, const std::filesystem::path& log);
+  // SIGTERM, then SIGKILL when the server has not ended after two seconds.
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  bool Running() const { return mPid > 0; }
+  // Sends the signal and reaps the process.
+  void Kill(int signal);
+  // Asks ready() every 20 ms until it holds (true), or the process ends or ten seconds pass (false).
+  bool WaitUntil(const std::function<bool()>& ready);
+
+  // The executable file of that name on PATH; empty when there is none.
+  static std::filesystem::path Find(const std::string& program);
+  static bool Installed(const std::string& program) { return !Find(program).empty(); }
+
+ private:
+  bool Reaped(bool wait);
+  pid_t mPid = -1;
+};
+
+// A JACK server on the dummy driver (48 kHz, periods of 256 frames, which leave a busy
+// machine's sanitizer builds time to keep up) under a name of its own,
+// which this process's JACK clients use (JACK_DEFAULT_SERVER) while it exists; no client
+// starts a server by itself (JACK_NO_START_SERVER). Construct it after the TempHome.
+class JackServer {
+ public:
+  static constexpr int kSampleRate = 48000;
+  static constexpr int kPeriodFrames = 256;
+
+  JackServer();
+  // After a Kill, a server of the same name starts and stops once more: JACK's shared
+  // registry keeps the entry of a server that died until one of its name ends cleanly.
+  ~JackServer();
+  // True once a client could connect.
+  bool Ready() const { return mReady; }
+  // The server dies at once, as if it had crashed.
+  void Kill();
+
+ private:
+  std::vector<std::string> Command() const;
+
+  std::string mName;
+  std::unique_ptr<ServerProcess> mProcess;
+  bool mReady = false;
+  bool mKilled = false;
+};
+
+// A PulseAudio server of this user (XDG_RUNTIME_DIR) with a null sink, and its monitor as
+// the source. Construct it after the TempHome.
+class PulseServer {
+ public:
+  PulseServer();
+  bool Ready() const { return mReady; }
+
+ private:
+  ServerProcess mProcess;
+  bool mReady = false;
+};
+
+}  // namespace orveltest
