@@ -5,10 +5,9 @@
 #include <array>
 
 #include "IRECT.h"
+#include "UITypes.h"
 
 namespace orvelui {
-
-using iplug::igraphics::IRECT;
 
 // The views of the graph, stored in MeterHistory::mView.
 enum EGraphView : int { kViewLoudness = 0, kViewFader, kViewSpectrum, kNumGraphViews };

@@ -8,6 +8,7 @@
 #include "GraphGeometry.h"
 #include "IText.h"
 #include "MeterSnapshot.h"
+#include "UITypes.h"
 
 class MeterHistory;
 
@@ -16,10 +17,6 @@ class IGraphics;
 }
 
 namespace orvelui {
-
-using iplug::igraphics::EAlign;
-using iplug::igraphics::IGraphics;
-using iplug::igraphics::IText;
 
 // Grids and scale labels left of the plot (GraphGrid.cpp). target in LUFS.
 void DrawLoudnessGrid(IGraphics& g, const GraphGeometry& geo, float target);

@@ -28,12 +28,11 @@
 #include "Palette.h"
 #include "PresetMenu.h"
 #include "UIText.h"
+#include "UITypes.h"
 
 namespace orvelui {
 namespace {
 
-using iplug::igraphics::IGraphics;
-using iplug::igraphics::IRECT;
 namespace geo = layout;
 
 struct KnobRow {

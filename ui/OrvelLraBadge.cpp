@@ -6,13 +6,11 @@
 #include "MeterHistory.h"
 #include "Palette.h"
 #include "UIText.h"
+#include "UITypes.h"
 #include "ValueText.h"
 
 namespace orvelui {
 namespace {
-
-using iplug::igraphics::EAlign;
-using iplug::igraphics::IText;
 
 constexpr float kNoRange = 0.05f;  // LU; at or below: "--"
 constexpr int kTextCaptionIn = 2;

@@ -4,13 +4,12 @@
 // draw. A press on either badge restarts both loudness-range measurements through the
 // engine's reset request. User-interface thread.
 #include "IControl.h"
+#include "UITypes.h"
 
 class MeterHistory;
 class LoudnessEngine;
 
 namespace orvelui {
-
-using iplug::igraphics::IRECT;
 
 class OrvelLraBadge final : public iplug::igraphics::IControl {
  public:

@@ -11,13 +11,11 @@
 #include "OrvelNormalizer.h"
 #include "Palette.h"
 #include "UIText.h"
+#include "UITypes.h"
 #include "ValueText.h"
 
 namespace orvelui {
 namespace {
-
-using iplug::igraphics::EAlign;
-using iplug::igraphics::IText;
 
 constexpr float kNoReadingAt = -69.0f;  // LUFS; a reading at or below is silence
 constexpr float kOnTarget = 0.5f;       // LU

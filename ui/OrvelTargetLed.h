@@ -7,12 +7,11 @@
 // drawn when the plug-in has neither parameter. User-interface thread.
 #include "IColor.h"
 #include "IControl.h"
+#include "UITypes.h"
 
 class MeterHistory;
 
 namespace orvelui {
-
-using iplug::igraphics::IRECT;
 
 class OrvelTargetLed final : public iplug::igraphics::IControl {
  public:

@@ -8,12 +8,10 @@
 #include "Palette.h"
 #include "StripCells.h"
 #include "UIText.h"
+#include "UITypes.h"
 
 namespace orvelui {
 namespace {
-
-using iplug::igraphics::EAlign;
-using iplug::igraphics::IText;
 
 constexpr float kGap = 4.0f;  // right of each box
 const IColor kUnderlineOff(255, 51, 51, 51);

@@ -5,12 +5,11 @@
 // and redraws the graph at once; the underline shows the flag. Each cell has its own
 // tooltip. User-interface thread.
 #include "IControl.h"
+#include "UITypes.h"
 
 class MeterHistory;
 
 namespace orvelui {
-
-using iplug::igraphics::IRECT;
 
 class OrvelValueStrip final : public iplug::igraphics::IControl {
  public:

@@ -8,13 +8,10 @@
 #include "MeterHistory.h"
 #include "MeterSnapshot.h"
 #include "Palette.h"
+#include "UITypes.h"
 
 namespace orvelui {
 namespace {
-
-using iplug::igraphics::EAlign;
-using iplug::igraphics::IPattern;
-using iplug::igraphics::IText;
 
 constexpr float kSilent = -59.0f;      // at or below: "-inf"
 constexpr float kLitFraction = 0.05f;  // of the scale; below it the readout is dim

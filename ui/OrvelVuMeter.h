@@ -4,13 +4,12 @@
 // peak as a number, read from the MeterHistory at each draw. User-interface thread.
 #include "IColor.h"
 #include "IControl.h"
+#include "UITypes.h"
 #include "ValueText.h"
 
 class MeterHistory;
 
 namespace orvelui {
-
-using iplug::igraphics::IRECT;
 
 class OrvelVuMeter final : public iplug::igraphics::IControl {
  public:
