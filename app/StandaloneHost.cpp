@@ -1,9 +1,10 @@
-// The host object's life: creation, initialisation and the shutdown order.
+// The host object's life: creation, initialisation, the editor and the shutdown order.
 #include "StandaloneHost.h"
 
 #include <iostream>
 #include <stdexcept>
 
+#include "Editor.h"
 #include "OrvelNormalizer.h"
 
 std::unique_ptr<StandaloneHost> gStandaloneHost;
@@ -29,8 +30,9 @@ StandaloneHost::~StandaloneHost() {
 }
 
 StandaloneHost* StandaloneHost::Create() {
-  std::unique_ptr<iplug::IPluginBase> plugin = CreatePluginInstance(iplug::InstanceInfo{});
+  std::unique_ptr<OrvelNormalizer> plugin = CreatePluginInstance(iplug::InstanceInfo{});
   if (!plugin) throw std::runtime_error("the plug-in could not be created");
+  orvelui::InstallEditor(*plugin);
   gStandaloneHost = std::make_unique<StandaloneHost>(std::move(plugin), MakeRtDeviceBackends());
   return gStandaloneHost.get();
 }
@@ -48,3 +50,9 @@ bool StandaloneHost::Initialize() {
   mPlug->OnActivate(true);
   return true;
 }
+
+bool StandaloneHost::OpenEditorWindow(const iplug::EditorWindowHost& host) {
+  return mPlug->OpenWindow(host) != nullptr;
+}
+
+void StandaloneHost::CloseEditorWindow() { mPlug->CloseWindow(); }

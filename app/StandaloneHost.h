@@ -44,9 +44,9 @@ class StandaloneHost {
   StandaloneHost(const StandaloneHost&) = delete;
   StandaloneHost& operator=(const StandaloneHost&) = delete;
 
-  // Creates the product's plug-in and the host on the real device libraries and installs
-  // it in gStandaloneHost, destroying a host installed before. Throws when the plug-in
-  // cannot be created.
+  // Creates the product's plug-in with its editor and the host on the real device libraries
+  // and installs it in gStandaloneHost, destroying a host installed before. Throws when the
+  // plug-in cannot be created.
   static StandaloneHost* Create();
 
   // Tells the plug-in its host, loads the settings, makes the audio driver and lists its
@@ -54,6 +54,14 @@ class StandaloneHost {
   // sends the parameter reset and the activation. The stream is started afterwards by
   // ApplyAudioSettings. Always true.
   bool Initialize();
+
+  // --- The editor ---
+  // Opens the plug-in's editor as a child of host.parent (the main window's), its timers,
+  // watches and the plug-in's idle timer on host's loop. True when a window was made; a
+  // failure of the editor's layout propagates.
+  bool OpenEditorWindow(const iplug::EditorWindowHost& host);
+  // Stops the idle timer and closes the editor.
+  void CloseEditorWindow();
 
   // --- No-io mode: no audio or MIDI object is made ---
   void SetNoIo(bool noIo) { mNoIo = noIo; }

@@ -1,7 +1,8 @@
 #pragma once
 // The per-block settings the plug-in hands to LoudnessEngine::Process, and the
 // measurement modes. Filled on the audio thread once per host block; plain values
-// in the units of the parameters (LUFS, ms, dB, dBFS, linear output volume).
+// in the units of the parameters (LUFS, ms, dB, dBFS, linear output volume). The
+// engine cleans what it is given (Cleaned), whoever the caller.
 #include <cstdint>
 
 enum EMode : std::int32_t {
@@ -36,3 +37,8 @@ struct EngineSettings {
   float compRelease = 150.0f; // ms, 10..1000
   float outputVol = 1.0f;     // linear, 0..1
 };
+
+// The settings with every field in its range: a field that is not a number becomes
+// its default, one outside its range (infinities too) the nearest end of it, and a
+// mode outside EMode the default mode. Audio thread.
+EngineSettings Cleaned(const EngineSettings& s) noexcept;

@@ -19,14 +19,18 @@ void GlueCompressor::Prepare(double sampleRate) {
   mSampleRate = sampleRate;
   mEnvDb = kFloorDb;
   mAvgGrDb = 0.0;
+  mAverage = std::exp(-1.0 / (sampleRate * 0.3));  // 300 ms
+  mAttack.Reset();
+  mRelease.Reset();
 }
 
 double GlueCompressor::Process(float* const* buffers, int channels, int n, double thresholdDb,
                                double ratio, double attackMs, double releaseMs) noexcept {
   if (n <= 0) return 0.0;
-  const double attack = SmoothingCoefficient(mSampleRate, attackMs);
-  const double release = SmoothingCoefficient(mSampleRate, releaseMs);
-  const double average = std::exp(-1.0 / (mSampleRate * 0.3));  // 300 ms
+  const auto coefficient = [this](double ms) { return SmoothingCoefficient(mSampleRate, ms); };
+  const double attack = mAttack.Get(attackMs, coefficient);
+  const double release = mRelease.Get(releaseMs, coefficient);
+  const double average = mAverage;
   const double slope = 1.0 / ratio - 1.0;
   const float* const detect1 = channels > 1 ? buffers[1] : buffers[0];
 

@@ -3,7 +3,8 @@
 // gain reduction; a 300 ms average of that reduction is given back, so only the
 // deviation from the recent average is applied and the long-term level stays.
 // Audio thread only (Prepare on reset). Levels, thresholds and gains in dB,
-// times in ms, the sample rate in Hz.
+// times in ms, the sample rate in Hz. The time coefficients are computed again
+// only when the times change.
 
 // Static gain reduction in dB (0 or negative) for an overshoot of the envelope
 // over the threshold, in dB. slope = 1/ratio - 1. The knee is 6 dB wide and
@@ -15,8 +16,12 @@ inline double GlueStaticGainDb(double overshootDb, double slope) noexcept {
   return slope * (k * k) / 12.0;
 }
 
+#include "ControlValue.h"
+
 class GlueCompressor {
  public:
+  GlueCompressor() { Prepare(48000.0); }
+
   // Envelope -120 dB, average 0 dB.
   void Prepare(double sampleRate);
 
@@ -33,4 +38,6 @@ class GlueCompressor {
   double mSampleRate = 48000.0;
   double mEnvDb = -120.0;   // detector envelope
   double mAvgGrDb = 0.0;    // 300 ms average of the static gain reduction, <= 0
+  double mAverage = 0.0;    // coefficient of the 300 ms average, from the sample rate
+  ControlValue<double> mAttack, mRelease;  // coefficients of the envelope's times
 };

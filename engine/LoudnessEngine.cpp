@@ -14,8 +14,11 @@ constexpr int kDisplayPeriod = 512;
 // Input samples are bounded so that no later arithmetic can overflow; no real
 // signal comes near (+120 dBFS).
 constexpr float kInputLimit = 1.0e6f;
+// The limiter's ceiling until the first block sets its own (-0.3 dBFS).
+const double kProvisionalCeiling = std::pow(10.0, -0.3 / 20.0);
 
 double LevelDb(double x) { return x <= 1e-12 ? -120.0 : 20.0 * std::log10(x); }
+double Linear(float db) { return std::pow(10.0, static_cast<double>(db) / 20.0); }
 
 float PeakOf(const float* x, int n) {
   float peak = 0.0f;
@@ -45,12 +48,13 @@ double LoudnessEngine::RingLoudness(const ChannelRing& ring, int channels) {
 }
 
 int LoudnessEngine::LatencySamples() const {
-  // Oversampling filters there and back, plus the limiter's look-ahead; before the
-  // first Prepare, what a preparation at the default rate gives.
-  if (!mPrepared)
-    return Oversampler4x::LatencyFor(Oversampler4x::kHalfBandTaps, Oversampler4x::kHalfBandTaps) +
-           TruePeakLimiter::LookaheadFor(4.0 * mSampleRate) / 4;
-  return mOversampler.LatencySamples() + mLimiter.LookaheadBaseSamples();
+  if (!mPrepared) return LatencyFor(mSampleRate);
+  return mOversampler.LatencySamples() + mLimiter.LookaheadBaseSamples() + mGuard.Latency();
+}
+
+int LoudnessEngine::LatencyFor(double sampleRate) {
+  return Oversampler4x::LatencyFor(Oversampler4x::kHalfBandTaps, Oversampler4x::kHalfBandTaps) +
+         TruePeakLimiter::LookaheadFor(4.0 * sampleRate) / 4 + TruePeakGuard::LatencyFor(sampleRate);
 }
 
 void LoudnessEngine::Prepare(double sampleRate, int maxFrames) {
@@ -89,6 +93,8 @@ void LoudnessEngine::Prepare(double sampleRate, int maxFrames) {
   mTickCount = 0;
 
   mRider.Reset();
+  for (auto* value : {&mInputGainTarget, &mCeilingLinear}) value->Reset();
+  mPeakHoldDecay.Reset();
   mInputGain = 1.0;
   mAppliedGain = 1.0;
   mPresentSamples = mSilentSamples = 0;
@@ -102,7 +108,8 @@ void LoudnessEngine::Prepare(double sampleRate, int maxFrames) {
   mSnapshot.outputIntegrated.store(kMeterFloor);
   mCompressor.Prepare(fs);
   mOversampler.Prepare(2, maxFrames);
-  mLimiter.Prepare(4.0 * fs, std::pow(10.0, -0.3 / 20.0), 2);
+  mLimiter.Prepare(4.0 * fs, kProvisionalCeiling, 2);
+  mGuard.Prepare(fs, kProvisionalCeiling, 2);
   mPrepared = true;
 }
 
@@ -131,9 +138,10 @@ void LoudnessEngine::TakeResetRequests() noexcept {
   }
 }
 
-void LoudnessEngine::Process(float* const* buffers, int channels, int frames, const EngineSettings& s) noexcept {
+void LoudnessEngine::Process(float* const* buffers, int channels, int frames, const EngineSettings& settings) noexcept {
   if (!mPrepared || frames <= 0 || frames > mMaxFrames || channels <= 0) return;
   const DenormalGuard denormals;
+  const EngineSettings s = Cleaned(settings);
   const int ch = channels < 2 ? 1 : 2;
   const int n = frames;
   const bool cWeighted = IsCWeighted(s.mode);
@@ -176,7 +184,7 @@ void LoudnessEngine::Process(float* const* buffers, int channels, int frames, co
 }
 
 void LoudnessEngine::ApplyInputGain(float* const* buffers, int ch, int n, float inputGainDb) noexcept {
-  const double target = std::pow(10.0, static_cast<double>(inputGainDb) / 20.0);
+  const double target = mInputGainTarget.Get(inputGainDb, Linear);
   const double start = mInputGain;
   // Both arrays are cleaned, also the copy a mono caller passes, since the
   // oversampler runs both.
@@ -368,16 +376,22 @@ void LoudnessEngine::RideGain(const EngineSettings& s, int n) noexcept {
 }
 
 void LoudnessEngine::LimitTruePeaks(float* const* buffers, int ch, int n, float ceilingDb) noexcept {
-  // Both channels are resampled (a mono caller's copy too); only the first ch are limited.
-  mLimiter.SetCeiling(std::pow(10.0, static_cast<double>(ceilingDb) / 20.0));
+  // Every filter and delay line of the limiter path runs both channels. A mono block
+  // sends its processed channel through both, so that no channel's history holds
+  // unlimited audio when a stereo block follows.
+  if (ch < 2) std::copy_n(buffers[0], n, buffers[1]);
+  const double ceiling = mCeilingLinear.Get(ceilingDb, Linear);
+  mLimiter.SetCeiling(ceiling);
+  mGuard.SetCeiling(ceiling);
   mOversampler.Upsample(buffers, n);
-  const double gain = mLimiter.Process(mOversampler.Buffers4x(), ch, 4 * n);
-  mSnapshot.limiterGrDb.store(static_cast<float>(std::max(LevelDb(gain), -60.0)));
+  const double limiterGain = mLimiter.Process(mOversampler.Buffers4x(), 2, 4 * n);
   mOversampler.Downsample(buffers, n);
+  const double guardGain = mGuard.Process(buffers, 2, n);
+  mSnapshot.limiterGrDb.store(static_cast<float>(std::max(LevelDb(limiterGain * guardGain), -60.0)));
 }
 
 void LoudnessEngine::UpdatePeakHolds(float inL, float inR, float outL, float outR, int n) noexcept {
-  const double decay = std::exp(-n / (0.12 * mSampleRate));
+  const double decay = mPeakHoldDecay.Get(n, [this](int frames) { return std::exp(-frames / (0.12 * mSampleRate)); });
   const auto hold = [decay](double& held, float peak, std::atomic<float>& meter) {
     held = peak >= held ? peak : held * decay;
     meter.store(static_cast<float>(std::max(LevelDb(held), -70.0)));

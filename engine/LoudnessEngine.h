@@ -1,7 +1,8 @@
 #pragma once
 // The audio engine: loudness measurement (K- and C-weighted momentary, short-term,
 // integrated, custom window, loudness range), the gain rider, the compressor, the
-// 4x-oversampled true-peak limiter, output metering and the spectrum analyser.
+// 4x-oversampled true-peak limiter with the true-peak guard at its output, output
+// metering and the spectrum analyser. Settings are cleaned as they come in.
 //
 // Threads: Prepare runs while no block is processed (it allocates only when the
 // sample rate or the block length needs more storage); Process runs on the audio
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "Biquad.h"
+#include "ControlValue.h"
 #include "EngineSettings.h"
 #include "GainRider.h"
 #include "GlueCompressor.h"
@@ -23,6 +25,7 @@
 #include "PowerRing.h"
 #include "SpectrumAnalyser.h"
 #include "TailRing.h"
+#include "TruePeakGuard.h"
 #include "TruePeakLimiter.h"
 
 // Two channels of one weighted signal.
@@ -31,6 +34,8 @@ using ChannelTailRing = std::array<TailRing, 2>;
 
 class LoudnessEngine {
  public:
+  static constexpr double kDefaultSampleRate = 48000.0;  // until the first Prepare
+
   LoudnessEngine();
   LoudnessEngine(const LoudnessEngine&) = delete;
   LoudnessEngine& operator=(const LoudnessEngine&) = delete;
@@ -42,6 +47,7 @@ class LoudnessEngine {
   // Processes `frames` frames in place. buffers: two arrays (for a mono signal the
   // second holds a copy of the first); channels: 1 or 2 (more count as 2).
   // Ignored before Prepare, for frames outside 1..MaxFrames() and channels <= 0.
+  // Non-finite samples count as silence; settings are taken as Cleaned(settings).
   void Process(float* const* buffers, int channels, int frames, const EngineSettings& settings) noexcept;
 
   // Requests from the user-interface thread, taken up at the start of the next block.
@@ -54,9 +60,11 @@ class LoudnessEngine {
   bool IsPrepared() const { return mPrepared; }
   double SampleRate() const { return mSampleRate; }
   int MaxFrames() const { return mMaxFrames; }
-  // Delay of the signal path in base-rate samples: oversampling filters plus the
-  // limiter's look-ahead.
+  // Delay of the signal path in base-rate samples: oversampling filters, the
+  // limiter's look-ahead and the output's true-peak guard.
   int LatencySamples() const;
+  // The same for an engine prepared at sampleRate (Hz).
+  static int LatencyFor(double sampleRate);
 
   // Loudness in LUFS of a mean square; -70 at or below 1e-10.
   static double LoudnessOfMeanSquare(double meanSquare);
@@ -96,7 +104,7 @@ class LoudnessEngine {
   SpectrumCells mSpectrumCells;
 
   bool mPrepared = false;
-  double mSampleRate = 48000.0;
+  double mSampleRate = kDefaultSampleRate;
   int mMaxFrames = 0;
 
   // Weighting filters and their states per channel.
@@ -129,6 +137,9 @@ class LoudnessEngine {
   int mTickCount = 0;
 
   GainRider mRider;
+  // From the settings and the block length, computed again only when these change.
+  ControlValue<float> mInputGainTarget, mCeilingLinear;
+  ControlValue<int> mPeakHoldDecay;
   double mInputGain = 1.0;    // linear input gain the previous block ramped to
   double mAppliedGain = 1.0;  // the rider's gain the previous block ramped to
   std::int64_t mPresentSamples = 0, mSilentSamples = 0;
@@ -143,6 +154,7 @@ class LoudnessEngine {
   GlueCompressor mCompressor;
   Oversampler4x mOversampler;
   TruePeakLimiter mLimiter;
+  TruePeakGuard mGuard;
   SpectrumAnalyser mAnalyser;
 
   std::atomic<unsigned> mResetRequests{0};

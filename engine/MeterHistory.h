@@ -9,7 +9,8 @@
 class LoudnessEngine;
 struct MeterSnapshot;
 
-constexpr int kHistoryPoints = 1800;
+constexpr int kHistoryTicksPerSecond = 30;
+constexpr int kHistoryPoints = 60 * kHistoryTicksPerSecond;
 
 enum ECurve : int {
   kCurveMomentary = 0,

@@ -3,10 +3,8 @@
 #include <algorithm>
 
 void TailRing::Assign(int n) {
-  mData.assign(static_cast<std::size_t>(n < 1 ? 1 : n), 0.0f);
-  mLength = static_cast<int>(mData.size());
+  AssignStorage(n);
   mSegmentSums.assign(static_cast<std::size_t>((mLength + kSegment - 1) / kSegment), 0.0);
-  mPos = 0;
   mTail = 1;
   mTailPos = mLength - 1;
   mTailSum = 0.0;

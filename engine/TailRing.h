@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <vector>
 
-class TailRing {
+#include "WeightedRing.h"
+
+class TailRing : public WeightedRing<TailRing> {
  public:
   static constexpr int kSegment = 1024;
 
@@ -20,61 +22,50 @@ class TailRing {
   // Sets the tail length (clamped to 1..Length()); recomputes the sum if it changed.
   void SetTailLength(int n);
 
-  // Writes count samples.
-  void Push(const float* y, int count) {
-    Advance(count, [y](int i, float) { return y[i]; });
-  }
-  // Moves on count positions and keeps the stored samples (a channel absent from a block).
-  void Skip(int count) {
-    Advance(count, [](int, float stored) { return stored; });
-  }
-
   double TailSumOfSquares() const { return mTailSum > 0.0 ? mTailSum : 0.0; }
   int TailLength() const { return mTail; }
-  int Length() const { return mLength; }
-  int Position() const { return mPos; }
-  float At(int index) const { return mData[index]; }
 
  private:
-  // Runs end at the ring's wrap, a segment's end, the tail's wrap or the tail
-  // sum's renewal, and keep the state in locals.
+  friend class WeightedRing<TailRing>;
+
+  // Runs also end at a segment's end, the tail's wrap and the tail sum's renewal.
+  int RunLength(int run) const {
+    run = std::min(run, kSegment - mPos % kSegment);
+    run = std::min(run, mLength - mTailPos);
+    return std::min(run, mTail - mTailFreshCount);
+  }
+
   template <class Source>
-  void Advance(int count, Source next) {
-    for (int done = 0; done < count;) {
-      int run = std::min(count - done, mLength - mPos);
-      run = std::min(run, kSegment - mPos % kSegment);
-      run = std::min(run, mLength - mTailPos);
-      run = std::min(run, mTail - mTailFreshCount);
-      float* data = mData.data() + mPos;
-      const float* leaving = mData.data() + mTailPos;
-      double tailSum = mTailSum, tailFresh = mTailFresh, segment = mSegmentAccum;
-      for (int i = 0; i < run; ++i) {
-        const float out = leaving[i];  // read first: with a full-length tail it is the overwritten one
-        const float y = next(done + i, data[i]);
-        const double sq = static_cast<double>(y) * y;
-        tailSum += sq - static_cast<double>(out) * out;
-        tailFresh += sq;
-        segment += sq;
-        data[i] = y;
-      }
-      done += run;
-      mTailSum = tailSum;
-      mTailFresh = tailFresh;
-      mSegmentAccum = segment;
-      mTailFreshCount += run;
-      if (mTailFreshCount == mTail) {
-        mTailSum = mTailFresh;
-        mTailFresh = 0.0;
-        mTailFreshCount = 0;
-      }
-      mTailPos += run;
-      if (mTailPos == mLength) mTailPos = 0;
-      mPos += run;
-      if (mPos == mLength || mPos % kSegment == 0) {
-        mSegmentSums[static_cast<std::size_t>((mPos - 1) / kSegment)] = mSegmentAccum;
-        mSegmentAccum = 0.0;
-      }
-      if (mPos == mLength) mPos = 0;
+  void WriteRun(int run, Source next) {
+    float* data = mData.data() + mPos;
+    const float* leaving = mData.data() + mTailPos;
+    double tailSum = mTailSum, tailFresh = mTailFresh, segment = mSegmentAccum;
+    for (int i = 0; i < run; ++i) {
+      const float out = leaving[i];  // read first: with a full-length tail it is the overwritten one
+      const float y = next(i, data[i]);
+      const double sq = static_cast<double>(y) * y;
+      tailSum += sq - static_cast<double>(out) * out;
+      tailFresh += sq;
+      segment += sq;
+      data[i] = y;
+    }
+    mTailSum = tailSum;
+    mTailFresh = tailFresh;
+    mSegmentAccum = segment;
+  }
+
+  void EndRun(int run) {
+    mTailFreshCount += run;
+    if (mTailFreshCount == mTail) {
+      mTailSum = mTailFresh;
+      mTailFresh = 0.0;
+      mTailFreshCount = 0;
+    }
+    mTailPos += run;
+    if (mTailPos == mLength) mTailPos = 0;
+    if (mPos == mLength || mPos % kSegment == 0) {
+      mSegmentSums[static_cast<std::size_t>((mPos - 1) / kSegment)] = mSegmentAccum;
+      mSegmentAccum = 0.0;
     }
   }
 
@@ -83,10 +74,7 @@ class TailRing {
   double DirectSum(int begin, int end) const;  // positions [begin, end), no wrap
   double ExactTailSum(int n) const;
 
-  std::vector<float> mData;         // empty until Assign
   std::vector<double> mSegmentSums; // per segment: sum of squares as last written in full
-  int mLength = 1;
-  int mPos = 0;                     // next write position
   int mTail = 1;
   int mTailPos = 0;                 // (mPos - mTail) mod mLength: the sample leaving the tail
   double mTailSum = 0.0;

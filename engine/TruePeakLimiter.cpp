@@ -19,10 +19,7 @@ void TruePeakLimiter::Prepare(double rate4x, double ceilingLinear, int channels)
   mGain1 = 1.0;
   mGain2 = 1.0;
 
-  // Samples before the first need nothing (gain 1).
-  mNeeds.assign(static_cast<std::size_t>(mLookahead), 1.0f);
-  mSuffix.assign(static_cast<std::size_t>(mLookahead), 1.0f);
-  mPrefix = 1.0f;
+  mNeeds.Assign(mLookahead, 1.0f);  // samples before the first need nothing
 
   mChannels = std::max(channels, 0);
   mDelay.assign(static_cast<std::size_t>(mLookahead) * static_cast<std::size_t>(mChannels), 0.0f);
@@ -30,7 +27,7 @@ void TruePeakLimiter::Prepare(double rate4x, double ceilingLinear, int channels)
 }
 
 double TruePeakLimiter::Process(float* const* buffers, int channels, int frames) noexcept {
-  if (frames <= 0 || mNeeds.empty()) return 1.0;  // nothing to do, or not prepared
+  if (frames <= 0 || mDelay.empty()) return 1.0;  // nothing to do, or not prepared
   const int used = std::clamp(channels, 0, mChannels);
   switch (used) {
     case 1:
@@ -52,12 +49,9 @@ double TruePeakLimiter::Run(float* const* buffers, int used, int frames) noexcep
   const double attack1 = mAttack1;
   const double attack2 = mAttack2;
   const double release = mRelease;
-  float* const needs = mNeeds.data();
-  float* const suffix = mSuffix.data();
   float* const delay = mDelay.data();
   int pos = mDelayPos;
   float* line = delay + static_cast<std::ptrdiff_t>(pos) * lines;
-  float prefix = mPrefix;
   double g1 = mGain1;
   double g2 = mGain2;
   double smallest = 1.0;
@@ -71,10 +65,7 @@ double TruePeakLimiter::Run(float* const* buffers, int used, int frames) noexcep
     const double over = peak;
     const float need = over > ceiling ? static_cast<float>(ceiling / over) : 1.0f;
 
-    // The smallest need of this sample and the L - 1 before it.
-    needs[pos] = need;
-    prefix = pos == 0 ? need : std::min(prefix, need);
-    const double m = pos + 1 == lookahead ? prefix : std::min(suffix[pos + 1], prefix);
+    const double m = mNeeds.Next(need);  // of this sample and the L - 1 before it
 
     // Branches rather than selects: the direction changes rarely, and a select
     // would lengthen the per-sample recurrence.
@@ -96,10 +87,6 @@ double TruePeakLimiter::Run(float* const* buffers, int used, int frames) noexcep
       buffers[c][i] = y;
     }
     if (++pos == lookahead) {
-      // The block is complete: its suffix minima serve the next block.
-      float run = needs[lookahead - 1];
-      suffix[lookahead - 1] = run;
-      for (int j = lookahead - 2; j >= 0; --j) suffix[j] = run = std::min(needs[j], run);
       pos = 0;
       line = delay;
     } else {
@@ -110,7 +97,6 @@ double TruePeakLimiter::Run(float* const* buffers, int used, int frames) noexcep
 
   mGain1 = g1;
   mGain2 = g2;
-  mPrefix = prefix;
   mDelayPos = pos;
   return smallest;
 }

@@ -11,6 +11,8 @@
 // allocation). Rates in Hz, ceiling and gains linear, frames in 4x samples.
 #include <vector>
 
+#include "SlidingMinimum.h"
+
 class TruePeakLimiter {
  public:
   // rate4x: 4 x the base rate; ceilingLinear finite and > 0. Gains 1, empty
@@ -44,13 +46,7 @@ class TruePeakLimiter {
   double mGain1 = 1.0;
   double mGain2 = 1.0;
 
-  // Sliding minimum of the needed gains over the newest L samples, by blocks of L
-  // (the delay line's cycle): the running minimum of the current block and the
-  // suffix minima of the previous one. Exact, and the same few operations for
-  // every sample whatever the signal.
-  std::vector<float> mNeeds;   // this block's needed gains, by position
-  std::vector<float> mSuffix;  // mSuffix[j]: smallest need of the previous block from position j on
-  float mPrefix = 1.0f;        // smallest need of this block so far
+  SlidingMinimum<float> mNeeds;  // the smallest needed gain of the newest L samples
 
   int mChannels = 0;
   std::vector<float> mDelay;  // L frames of mChannels interleaved samples

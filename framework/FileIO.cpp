@@ -89,6 +89,15 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   return false;
 }
 
+ENewFile WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
+  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644));
+  if (file.Get() < 0) return errno == EEXIST ? ENewFile::kExists : ENewFile::kFailed;
+  const bool written = WriteAll(file.Get(), bytes);
+  if (file.Close() && written) return ENewFile::kWritten;
+  ::unlink(path.c_str());
+  return ENewFile::kFailed;
+}
+
 bool CreateFolders(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);

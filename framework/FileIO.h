@@ -18,6 +18,14 @@ bool ReadFileCapped(const std::filesystem::path& path, std::size_t maxBytes, std
 // file untouched and no temporary file left behind.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// The outcome of WriteNewFile.
+enum class ENewFile { kWritten, kExists, kFailed };
+
+// Creates the file and writes exactly these bytes, never touching a file or link that is
+// there already (kExists). A write that fails or falls short removes what it created
+// (kFailed).
+ENewFile WriteNewFile(const std::filesystem::path& path, std::string_view bytes);
+
 // Creates the folder and any missing parents. True when it exists afterwards.
 bool CreateFolders(const std::filesystem::path& folder);
 

@@ -22,7 +22,7 @@ iplug::Config OrvelConfig() {
       .vendorVersion = 0x00010007,
       .uniqueID = iplug::FourCC("Orvn"),
       .mfrID = iplug::FourCC("Tesy"),
-      .latency = 48,
+      .latency = LoudnessEngine::LatencyFor(LoudnessEngine::kDefaultSampleRate),
       .plugDoesMidiIn = false,
       .plugDoesMidiOut = false,
       .plugDoesMPE = false,

@@ -11,7 +11,7 @@ const std::array<std::array<const char*, kNumUIStrings>, 2> kUIStrings = {{
         "LRA OUT",  // 3
         "SPEKTRUM (vystup)",  // 4
         "ted",  // 5
-        "-60s",  // 6
+        "-15s",  // 6 (the graph writes the span its width shows)
         "Cilova hlasitost (LUFS) - na jakou prumernou loudness se signal normalizuje.",  // 7
         "Ztiseni (DOWN) - jak rychle se ubira zisk pri skoku NAHORU v hlasitosti. Nizsi = rychle srazi hlasity napor, vyssi = mekci.",  // 8
         "Zesileni (UP) - jak pomalu se pridava zisk, kdyz je zaklad potichu. Vyssi = nenapadnejsi, plynulejsi nabeh.",  // 9
@@ -34,8 +34,8 @@ const std::array<std::array<const char*, kNumUIStrings>, 2> kUIStrings = {{
         "Vystupni VU metr (peak, L/R) po normalizaci a limiteru.",  // 26
         "LRA vstupu (rozsah dynamiky, EBU 3342). Klik = vynulovat obe LRA.",  // 27
         "LRA vystupu (rozsah dynamiky). Klik = vynulovat obe LRA.",  // 28
-        "Kontrolka: jestli vystupni Integrated sedi na cil (zelena = v cili).",  // 29
-        "Prubeh za 60 s. Klik na pismena M/S/I/C/FADER = skryt/zobrazit krivku.",  // 30
+        "Kontrolka: jestli vystupni loudness v mereni zvoleneho rezimu sedi na cil (zelena = v cili).",  // 29
+        "Prubeh za poslednich 15 s. Klik na pismena M/S/I/C/FADER v radku hodnot = skryt/zobrazit krivku.",  // 30
         "Prepinac grafu: LOUDNESS / FADER (pohyb zisku po rezimech) / SPECTRUM.",  // 31
         "Momentary loudness (400 ms). Klik = skryt/zobrazit krivku v grafu.",  // 32
         "Short-term loudness (3 s). Klik = skryt/zobrazit krivku v grafu.",  // 33
@@ -74,7 +74,7 @@ const std::array<std::array<const char*, kNumUIStrings>, 2> kUIStrings = {{
         "LRA OUT",  // 3
         "SPECTRUM (output)",  // 4
         "now",  // 5
-        "-60s",  // 6
+        "-15s",  // 6 (the graph writes the span its width shows)
         "Target loudness (LUFS) - the average loudness the signal is normalised to.",  // 7
         "DOWN - how fast gain is taken away when the signal jumps UP in loudness. Lower = knocks loud bursts down quickly, higher = gentler.",  // 8
         "UP - how slowly gain is added when the programme is quiet. Higher = less noticeable, smoother ramp.",  // 9
@@ -97,8 +97,8 @@ const std::array<std::array<const char*, kNumUIStrings>, 2> kUIStrings = {{
         "Output VU meter (peak, L/R) after normalisation and the limiter.",  // 26
         "Input LRA (loudness range, EBU 3342). Click = reset both LRA readings.",  // 27
         "Output LRA (loudness range). Click = reset both LRA readings.",  // 28
-        "Indicator: whether the output Integrated sits on target (green = on target).",  // 29
-        "Last 60 s. Click the M/S/I/C/FADER letters to hide/show a curve.",  // 30
+        "Indicator: whether the output loudness in the current mode's measurement sits on target (green = on target).",  // 29
+        "Last 15 s. Click the M/S/I/C/FADER letters in the value strip to hide/show a curve.",  // 30
         "Graph view: LOUDNESS / FADER (per-mode gain movement) / SPECTRUM.",  // 31
         "Momentary loudness (400 ms). Click = hide/show its curve.",  // 32
         "Short-term loudness (3 s). Click = hide/show its curve.",  // 33

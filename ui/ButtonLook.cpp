@@ -2,13 +2,9 @@
 
 #include "EditorConstants.h"
 #include "Palette.h"
+#include "UITypes.h"
 
 namespace orvelui {
-
-using iplug::igraphics::IColor;
-using iplug::igraphics::IGraphics;
-using iplug::igraphics::IRECT;
-using iplug::igraphics::IText;
 
 void DrawButtonLook(IGraphics& g, const IRECT& bounds, const std::string& label, const IColor& color, bool active) {
   constexpr float kCorner = 4.0f;

@@ -5,12 +5,10 @@
 #include "OrvelChevron.h"
 #include "OrvelNormalizer.h"
 #include "OrvelOverlay.h"
+#include "UITypes.h"
 
 namespace orvelui {
 namespace {
-
-using iplug::igraphics::IControl;
-using iplug::igraphics::IGraphics;
 
 void HideTagged(IGraphics& ui, int tag, bool hide) {
   if (IControl* control = ui.GetControlWithTag(tag)) control->Hide(hide);

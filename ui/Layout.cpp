@@ -12,23 +12,27 @@
 #include "OrvelChevron.h"
 #include "OrvelChrome.h"
 #include "OrvelCompPanel.h"
+#include "OrvelGraph.h"
 #include "OrvelHelp.h"
 #include "OrvelInGainLabel.h"
 #include "OrvelKnob.h"
 #include "OrvelLangSwitch.h"
 #include "OrvelLogo.h"
+#include "OrvelLraBadge.h"
 #include "OrvelModeButton.h"
 #include "OrvelNormalizer.h"
+#include "OrvelTargetLed.h"
 #include "OrvelTickToggle.h"
+#include "OrvelValueStrip.h"
+#include "OrvelVuMeter.h"
 #include "Palette.h"
 #include "PresetMenu.h"
 #include "UIText.h"
+#include "UITypes.h"
 
 namespace orvelui {
 namespace {
 
-using iplug::igraphics::IGraphics;
-using iplug::igraphics::IRECT;
 namespace geo = layout;
 
 struct KnobRow {
@@ -54,12 +58,31 @@ constexpr std::array<KnobRow, 4> kCompKnobs = {{
 constexpr int kInGainTooltip = 12;
 constexpr int kNormalizeTooltip = 17, kResetTooltip = 18, kPresetTooltip = 19, kCompTooltip = 20;
 constexpr int kChevronTooltip = 21, kHelpTooltip = 22, kLogoTooltip = 23, kLanguageTooltip = 24;
+constexpr int kInMeterTooltip = 25, kOutMeterTooltip = 26, kLraInTooltip = 27, kLraOutTooltip = 28;
+constexpr int kTargetTooltip = 29, kGraphTooltip = 30;
 
 template <typename Control>
 Control* Attach(IGraphics& ui, Control* control, int tag = iplug::igraphics::kNoTag, int tooltipId = -1) {
   if (tooltipId >= 0) control->SetTooltip(UIStr(tooltipId));
   ui.AttachControl(control, tag);
   return control;
+}
+
+// The graph between the two level meters, the value strip, the target indicator and the two
+// loudness-range badges; all of them draw from the plug-in's meter history.
+void AttachMeters(OrvelNormalizer& plug, IGraphics& ui) {
+  MeterHistory& history = plug.GetHistory();
+  LoudnessEngine& engine = plug.GetEngine();
+  constexpr int kNoTag = iplug::igraphics::kNoTag;
+  Attach(ui, new OrvelGraph(geo::kGraphRect, history, engine), kTagGraph, kGraphTooltip);
+  Attach(ui, new OrvelVuMeter(geo::kInMeterRect, history, false), kNoTag, kInMeterTooltip);
+  Attach(ui, new OrvelVuMeter(geo::kOutMeterRect, history, true), kNoTag, kOutMeterTooltip);
+  Attach(ui, new OrvelValueStrip(geo::kValueStripRect, history), kTagValueStrip);
+  Attach(ui, new OrvelTargetLed(geo::kTargetLedRect, history), kNoTag, kTargetTooltip);
+  Attach(ui, new OrvelLraBadge(history, engine, false, geo::kLraInCaption, geo::kLraInCircle), kNoTag,
+         kLraInTooltip);
+  Attach(ui, new OrvelLraBadge(history, engine, true, geo::kLraOutCaption, geo::kLraOutCircle), kNoTag,
+         kLraOutTooltip);
 }
 
 void AttachKnobs(OrvelNormalizer& plug, IGraphics& ui) {
@@ -105,7 +128,7 @@ void LayoutEditor(OrvelNormalizer& plug, IGraphics& ui) {
 
   Attach(ui, new OrvelChrome(geo::kEditorRect, &plug.GetHistory(), geo::kKnobRow, geo::kKnobRowMargin, geo::kKnobSize),
          kTagChrome);
-  // Graph, input and output meters, value strip, target indicator, two loudness-range badges.
+  AttachMeters(plug, ui);
   AttachKnobs(plug, ui);
   AttachHeader(plug, ui);
   for (int mode = 0; mode < kNumModes; ++mode)

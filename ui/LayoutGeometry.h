@@ -4,10 +4,9 @@
 // spread over the width (the five main knobs on columns 1 to 5, the loudness-range
 // badges on 0 and 6) and the compressor panel's five columns between the two badges.
 #include "IRECT.h"
+#include "UITypes.h"
 
 namespace orvelui::layout {
-
-using iplug::igraphics::IRECT;
 
 // Rounds halves away from zero, as roundf does, for the layout's non-negative values.
 constexpr float RoundHalfAway(float v) { return static_cast<float>(static_cast<long>(v + 0.5f)); }

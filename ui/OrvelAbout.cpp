@@ -10,14 +10,10 @@
 #include "Palette.h"
 #include "TextFit.h"
 #include "UIText.h"
+#include "UITypes.h"
 
 namespace orvelui {
 namespace {
-
-using iplug::igraphics::IColor;
-using iplug::igraphics::IGraphics;
-using iplug::igraphics::IRECT;
-using iplug::igraphics::IText;
 
 constexpr int kVersionLine = -1;    // "verze 1.0.7" / "version 1.0.7"
 constexpr int kCopyrightLine = -2;  // kCopyrightNotice

@@ -1,13 +1,9 @@
 #include "OrvelButton.h"
 
 #include "ButtonLook.h"
+#include "UITypes.h"
 
 namespace orvelui {
-
-using iplug::igraphics::IColor;
-using iplug::igraphics::IControl;
-using iplug::igraphics::IMouseMod;
-using iplug::igraphics::IRECT;
 
 OrvelButton::OrvelButton(const IRECT& bounds, int paramIdx, const char* label, const IColor& color)
     : IControl(bounds, paramIdx), mLabel(label ? label : ""), mColor(color), mIsToggle(true) {

@@ -2,11 +2,9 @@
 
 #include "IGraphics.h"
 #include "Palette.h"
+#include "UITypes.h"
 
 namespace orvelui {
-
-using iplug::igraphics::IMouseMod;
-using iplug::igraphics::IRECT;
 
 OrvelChevron::OrvelChevron(const IRECT& bounds, bool open, std::function<void()> clickFunc)
     : IControl(bounds), mOpen(open), mClickFunc(std::move(clickFunc)) {}

@@ -11,16 +11,10 @@
 #include "ModeTables.h"
 #include "OrvelNormalizer.h"
 #include "Palette.h"
+#include "UITypes.h"
 
 namespace orvelui {
 namespace {
-
-using iplug::igraphics::EAlign;
-using iplug::igraphics::EVAlign;
-using iplug::igraphics::IColor;
-using iplug::igraphics::IGraphics;
-using iplug::igraphics::IRECT;
-using iplug::igraphics::IText;
 
 constexpr std::array<const char*, 5> kMainKnobCaptions = {"TARGET LUFS", "DOWN", "UP", "WINDOW", "LIMITER"};
 constexpr std::array<const char*, 5> kMainKnobUnits = {"LUFS", "ms", "ms", "ms", "dBFS"};

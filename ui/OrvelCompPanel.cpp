@@ -10,15 +10,10 @@
 #include "NumberText.h"
 #include "OrvelNormalizer.h"
 #include "Palette.h"
+#include "UITypes.h"
 
 namespace orvelui {
 namespace {
-
-using iplug::igraphics::EAlign;
-using iplug::igraphics::IColor;
-using iplug::igraphics::IGraphics;
-using iplug::igraphics::IRECT;
-using iplug::igraphics::IText;
 
 constexpr std::array<const char*, 4> kCompKnobCaptions = {"THRESHOLD", "RATIO", "ATTACK", "RELEASE"};
 constexpr std::array<const char*, 4> kCompKnobUnits = {"dB", ":1", "ms", "ms"};

@@ -7,16 +7,9 @@
 #include "IGraphics.h"
 #include "Palette.h"
 #include "TextFit.h"
+#include "UITypes.h"
 
 namespace orvelui {
-
-using iplug::igraphics::EAlign;
-using iplug::igraphics::EVAlign;
-using iplug::igraphics::IColor;
-using iplug::igraphics::IGraphics;
-using iplug::igraphics::IMouseMod;
-using iplug::igraphics::IRECT;
-using iplug::igraphics::IText;
 
 OrvelHelp::OrvelHelp(const IRECT& bounds, const IRECT& panel) : OrvelOverlay(bounds, panel) {}
 

@@ -9,12 +9,9 @@
 #include "NumberText.h"
 #include "OrvelNormalizer.h"
 #include "Palette.h"
+#include "UITypes.h"
 
 namespace orvelui {
-
-using iplug::igraphics::IColor;
-using iplug::igraphics::IRECT;
-using iplug::igraphics::IText;
 
 OrvelInGainLabel::OrvelInGainLabel(const IRECT& bounds, const IRECT& knobRect) : IControl(bounds), mKnobRect(knobRect) {
   SetIgnoreMouse(true);

@@ -11,18 +11,10 @@
 #include "NumberText.h"
 #include "Palette.h"
 #include "TextFit.h"
+#include "UITypes.h"
 
 namespace orvelui {
 namespace {
-
-using iplug::igraphics::EAlign;
-using iplug::igraphics::EDirection;
-using iplug::igraphics::EVAlign;
-using iplug::igraphics::IColor;
-using iplug::igraphics::IGraphics;
-using iplug::igraphics::IMouseMod;
-using iplug::igraphics::IRECT;
-using iplug::igraphics::IText;
 
 constexpr float kSweepDegrees = 288.0f;
 constexpr float kStartDegrees = -144.0f;

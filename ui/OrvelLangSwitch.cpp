@@ -3,12 +3,9 @@
 #include "EditorConstants.h"
 #include "IGraphics.h"
 #include "Palette.h"
+#include "UITypes.h"
 
 namespace orvelui {
-
-using iplug::igraphics::IMouseMod;
-using iplug::igraphics::IRECT;
-using iplug::igraphics::IText;
 
 namespace {
 

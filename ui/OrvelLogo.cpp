@@ -4,13 +4,9 @@
 
 #include "EmbeddedFiles.h"
 #include "IGraphics.h"
+#include "UITypes.h"
 
 namespace orvelui {
-
-using iplug::igraphics::IGraphics;
-using iplug::igraphics::IMouseMod;
-using iplug::igraphics::IRECT;
-using iplug::igraphics::ISVG;
 
 namespace {
 

@@ -5,12 +5,9 @@
 #include "ButtonLook.h"
 #include "IParam.h"
 #include "OrvelNormalizer.h"
+#include "UITypes.h"
 
 namespace orvelui {
-
-using iplug::igraphics::IColor;
-using iplug::igraphics::IMouseMod;
-using iplug::igraphics::IRECT;
 
 OrvelModeButton::OrvelModeButton(const IRECT& bounds, int mode, const char* label, const IColor& color,
                                  const char* tooltip)

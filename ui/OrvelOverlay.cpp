@@ -2,12 +2,9 @@
 
 #include "IGraphics.h"
 #include "Palette.h"
+#include "UITypes.h"
 
 namespace orvelui {
-
-using iplug::igraphics::IColor;
-using iplug::igraphics::IMouseMod;
-using iplug::igraphics::IRECT;
 
 OrvelOverlay::OrvelOverlay(const IRECT& bounds, const IRECT& panel) : IControl(bounds), mPanel(panel) { Hide(true); }
 

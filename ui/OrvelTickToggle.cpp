@@ -6,15 +6,9 @@
 #include "IGraphics.h"
 #include "OrvelButton.h"
 #include "Palette.h"
+#include "UITypes.h"
 
 namespace orvelui {
-
-using iplug::igraphics::EAlign;
-using iplug::igraphics::EVAlign;
-using iplug::igraphics::IColor;
-using iplug::igraphics::IMouseMod;
-using iplug::igraphics::IRECT;
-using iplug::igraphics::IText;
 
 OrvelTickToggle::OrvelTickToggle(const IRECT& bounds, int paramIdx, const char* label, const char* tooltip)
     : IControl(bounds, paramIdx), mLabel(label ? label : "") {

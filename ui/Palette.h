@@ -2,10 +2,9 @@
 // The editor's colours (alpha, red, green, blue). A colour that only one control uses is
 // written in that control.
 #include "IColor.h"
+#include "UITypes.h"
 
 namespace orvelui {
-
-using iplug::igraphics::IColor;
 
 inline constexpr IColor kColorAccent{255, 232, 160, 32};
 inline constexpr IColor kColorTextDim{255, 136, 136, 136};

@@ -40,7 +40,7 @@ float ArcRadians(float degrees) { return (degrees - 90.0f) * std::numbers::pi_v<
 }  // namespace
 
 std::unique_ptr<NanoVGBackend> NanoVGBackend::Create() {
-  NVGcontext* vg = nvgCreateGL2(NVG_ANTIALIAS | NVG_STENCIL_STROKES);
+  NVGcontext* vg = nvgCreateGL2(NVG_ANTIALIAS);
   if (!vg) return nullptr;
   return std::unique_ptr<NanoVGBackend>(new NanoVGBackend(vg));
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The drawing back end of the editor: NanoVG on OpenGL 2, anti-aliased, strokes through the
-// stencil buffer (so a translucent stroke covers each pixel once). It draws into whatever
+// The drawing back end of the editor: NanoVG on OpenGL 2, anti-aliased. Strokes are drawn in
+// one pass, not through the stencil buffer: that would cost three passes per stroke (40 % of
+// a software-rendered editor frame) and only changes a translucent stroke where it crosses
+// itself (drawn twice there), which none of the golden images shows. It draws into whatever
 // framebuffer is bound when a frame begins (a window's or an off-screen one), which must
 // have an 8-bit stencil buffer: NanoVG fills every shape that is not a single convex
 // contour through it. BeginFrame sets the viewport to width x height units at scale and

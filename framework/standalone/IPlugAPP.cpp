@@ -23,6 +23,17 @@ bool IPlugAPP::PrepareProcessing(double sampleRate, int blockFrames) {
   return sizeSet && rateSet && reset;
 }
 
+igraphics::IGraphics* IPlugAPP::OpenWindow(const EditorWindowHost& host) {
+  igraphics::IGraphics* editor = mPlugin->OpenWindow(host);
+  if (editor && host.timers) mPlugin->StartIdleTimer(*host.timers);
+  return editor;
+}
+
+void IPlugAPP::CloseWindow() {
+  mPlugin->StopIdleTimer();
+  mPlugin->CloseWindow();
+}
+
 bool IPlugAPP::PushSysEx(std::span<const std::uint8_t> bytes) noexcept {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(SysExData::kMaxBytes)) return false;
   return mSysExQueue.PushWith([bytes](SysExData& slot) {

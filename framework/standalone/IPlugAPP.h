@@ -7,9 +7,9 @@
 // kSysExQueueSize SysEx messages; what does not fit is dropped.
 //
 // Threads: construction, SetHost, OnParamReset, OnActivate and PrepareProcessing run on the
-// user-interface thread while no block is processed; PushMidiMsg and PushSysEx on one MIDI
-// thread at a time (the rings' only producer); ProcessFromHost on the audio thread (their
-// only consumer). Rates in Hz, block sizes in frames.
+// user-interface thread while no block is processed, OpenWindow and CloseWindow on the
+// user-interface thread; PushMidiMsg and PushSysEx on one MIDI thread at a time (the rings'
+// only producer); ProcessFromHost on the audio thread (their only consumer). Rates in Hz, block sizes in frames.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -45,6 +45,13 @@ class IPlugAPP {
   // Block size, sample rate, then the plug-in's reset. False when the values were refused
   // or the reset failed (processing then stays silent).
   bool PrepareProcessing(double sampleRate, int blockFrames);
+
+  // Opens the plug-in's editor in the program's window, and runs the plug-in's idle timer on
+  // the window's loop while it is open. The open editor, or null when none could be made;
+  // a failure of the layout propagates, leaving no editor open.
+  igraphics::IGraphics* OpenWindow(const EditorWindowHost& host);
+  // Stops the idle timer and closes the editor (nothing when none is open).
+  void CloseWindow();
 
   // MIDI thread. False when the message was dropped (ring full, or a SysEx message that is
   // empty or longer than SysExData::kMaxBytes).

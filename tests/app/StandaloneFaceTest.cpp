@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "AppTestPlugin.h"
+#include "FakeTimerFactory.h"
 #include "IPlugAPP.h"
+#include "RecordingGraphics.h"
 
 namespace {
 
@@ -39,6 +41,33 @@ TEST(StandaloneFace, BeforeAResetBlocksAreSilentAndTheMidiIsDrainedAllTheSame) {
   EXPECT_EQ(right, std::vector<double>(64, 0.0));
   app.ProcessFromHost(nullptr, outputs, 64);
   EXPECT_EQ(plug->events.size(), 1u);  // each message once
+}
+
+TEST(StandaloneFace, TheEditorInTheProgramsWindowRunsTheIdleTimerOnItsLoopUntilItCloses) {
+  auto plugin = std::make_unique<orveltest::AppTestPlugin>();
+  orveltest::AppTestPlugin* plug = plugin.get();
+  iplug::IPlugAPP app(std::move(plugin));
+  orveltest::UILog log;
+  orveltest::FakeTimerFactory loop;
+  iplug::EditorWindowHost host;
+  host.timers = &loop;
+  EXPECT_EQ(app.OpenWindow(host), nullptr);  // no editor installed: nothing opens, nothing runs
+  EXPECT_FALSE(loop.Running());
+
+  plug->mMakeGraphicsFunc = orveltest::MakeRecordingGraphicsFunc(log, *plug);
+  ASSERT_NE(app.OpenWindow(host), nullptr);
+  EXPECT_EQ(plug->GetUI(), app.GetPlugin().GetUI());
+  ASSERT_TRUE(loop.Running());
+  EXPECT_EQ(loop.PeriodMs(), iplug::kIdleTimerMs);
+  plug->notifications.clear();
+  loop.Fire();
+  EXPECT_EQ(plug->notifications, (std::vector<orveltest::Notification>{{orveltest::Notification::kIdle}}));
+
+  app.CloseWindow();
+  EXPECT_EQ(plug->GetUI(), nullptr);
+  EXPECT_FALSE(loop.Running());
+  EXPECT_EQ(log.events.back().kind, orveltest::UIEvent::kDestroyed);
+  app.CloseWindow();  // closed already: nothing
 }
 
 }  // namespace

@@ -243,4 +243,55 @@ TEST(GlueCompressor, ChunkSplitDoesNotChangeTheOutput) {
   EXPECT_EQ(b.AvgGrDb(), a.AvgGrDb());
 }
 
+// The compressor's algorithm written plainly, every coefficient computed for every
+// call from the call's settings.
+struct ReferenceCompressor {
+  double env = -120.0, avg = 0.0;
+  void Run(std::vector<float>& l, std::vector<float>& r, int begin, int n, double threshold, double ratio,
+           double attackMs, double releaseMs) {
+    const double a = std::exp(-1.0 / (kFs * attackMs / 1000.0));
+    const double rel = std::exp(-1.0 / (kFs * releaseMs / 1000.0));
+    const double l300 = std::exp(-1.0 / (kFs * 0.3));
+    for (int i = begin; i < begin + n; ++i) {
+      const double x = std::max(std::fabs(l[i]), std::fabs(r[i]));
+      const double v = x > 1e-12 ? 20.0 * std::log10(x) : -120.0;
+      const double w = v > env ? a : rel;
+      env = (1.0 - w) * v + env * w;
+      const double gr = GlueStaticGainDb(env - threshold, 1.0 / ratio - 1.0);
+      avg = (1.0 - l300) * gr + l300 * avg;
+      const double g = std::pow(10.0, (gr - avg) / 20.0);
+      l[i] = static_cast<float>(l[i] * g);
+      r[i] = static_cast<float>(r[i] * g);
+    }
+  }
+};
+
+TEST(GlueCompressor, SettingsChangedBetweenCallsTakeEffectAtTheNextCall) {
+  constexpr int kChunk = 480;
+  auto in = Stereo::Constant(40 * kChunk, 0.0f, 0.0f);
+  for (std::size_t i = 0; i < in.l.size(); ++i) {
+    const float burst = (i / 2400) % 2 == 0 ? 0.9f : 0.05f;
+    in.l[i] = burst * std::sin(0.03f * static_cast<float>(i));
+    in.r[i] = 0.5f * in.l[i];
+  }
+  struct Times {
+    double ratio, attackMs, releaseMs;
+  };
+  const Times settings[] = {{3.0, 1.0, 1000.0}, {3.0, 100.0, 1000.0}, {8.0, 100.0, 10.0}, {2.0, 1.0, 10.0}};
+  Stereo out = in;
+  GlueCompressor comp;
+  comp.Prepare(kFs);
+  ReferenceCompressor reference;
+  for (int chunk = 0; chunk < 40; ++chunk) {
+    const Times& t = settings[(chunk / 3) % 4];  // each setting for three calls in a row
+    float* ptrs[2] = {out.l.data() + chunk * kChunk, out.r.data() + chunk * kChunk};
+    comp.Process(ptrs, 2, kChunk, kThreshold, t.ratio, t.attackMs, t.releaseMs);
+    reference.Run(in.l, in.r, chunk * kChunk, kChunk, kThreshold, t.ratio, t.attackMs, t.releaseMs);
+  }
+  for (std::size_t i = 0; i < in.l.size(); ++i) {
+    ASSERT_NEAR(out.l[i], in.l[i], 1e-6f) << i;
+    ASSERT_NEAR(out.r[i], in.r[i], 1e-6f) << i;
+  }
+}
+
 }  // namespace

@@ -1,12 +1,12 @@
 // The engine's signal path end to end: latency, normalisation, limiting, output
 // volume, mono handling and block-length independence of the output.
-#include <ebur128.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
 
 #include "EngineFeeder.h"
+#include "ReferenceMeasures.h"
 
 namespace {
 
@@ -23,7 +23,13 @@ EngineSettings Neutral() {
 StereoSignal Silence(double seconds, double fs) { return orveltest::Sine(-400.0, 1000.0, seconds, fs); }
 
 TEST(SignalPath, AnImpulseComesOutExactlyTheReportedLatencyLater) {
-  for (const double fs : {44100.0, 48000.0, 88200.0, 96000.0, 192000.0}) {
+  struct Case {
+    double fs;
+    int latency;  // oversampling 48, look-ahead 1.5 ms, true-peak guard 0.4 ms + 22
+  };
+  for (const auto [fs, latency] : {Case{44100.0, 153}, Case{48000.0, 161}, Case{88200.0, 237},
+                                   Case{96000.0, 252}, Case{192000.0, 434}}) {
+    EXPECT_EQ(LoudnessEngine::LatencyFor(fs), latency) << fs;
     LoudnessEngine engine;
     engine.Prepare(fs, 512);
     StereoSignal impulse = Silence(0.1, fs);
@@ -40,23 +46,8 @@ TEST(SignalPath, AnImpulseComesOutExactlyTheReportedLatencyLater) {
     EXPECT_EQ(peakAt(out.left), expected) << fs;
     EXPECT_EQ(peakAt(out.right), expected) << fs;
     EXPECT_GT(out.left[expected], 0.45f) << fs;  // the filters round the impulse a little
-    EXPECT_EQ(engine.LatencySamples(), 48 + static_cast<int>(fs * 0.0015)) << fs;
+    EXPECT_EQ(engine.LatencySamples(), latency) << fs;
   }
-}
-
-// Output loudness measured by libebur128 over the given range of frames.
-double ReferenceIntegrated(const StereoSignal& s, int begin, double fs) {
-  ebur128_state* meter = ebur128_init(2, static_cast<unsigned long>(fs), EBUR128_MODE_I);
-  std::vector<float> interleaved;
-  for (int k = begin; k < s.Frames(); ++k) {
-    interleaved.push_back(s.left[k]);
-    interleaved.push_back(s.right[k]);
-  }
-  ebur128_add_frames_float(meter, interleaved.data(), interleaved.size() / 2);
-  double lufs = 0.0;
-  ebur128_loudness_global(meter, &lufs);
-  ebur128_destroy(&meter);
-  return lufs;
 }
 
 // Steady noise scaled to the given loudness (by libebur128).
@@ -72,7 +63,7 @@ StereoSignal SteadyNoise(double lufs, double seconds, double fs) {
     s.left.push_back(lowL);
     s.right.push_back(lowR);
   }
-  const auto gain = static_cast<float>(std::pow(10.0, (lufs - ReferenceIntegrated(s, 0, fs)) / 20.0));
+  const auto gain = static_cast<float>(std::pow(10.0, (lufs - orveltest::ReferenceIntegrated(s, fs)) / 20.0));
   for (std::size_t k = 0; k < frames; ++k) {
     s.left[k] *= gain;
     s.right[k] *= gain;
@@ -88,15 +79,14 @@ TEST(SignalPath, ASteadyQuietSignalIsNormalisedToTheTargetWithinTheCeiling) {
   EngineSettings s;  // integrated mode, target -14, ceiling -0.3
   ASSERT_EQ(s.mode, kModeIntegrated);
   const StereoSignal out = FeedEngine(engine, in, 512, s);
-  const double converged = ReferenceIntegrated(out, static_cast<int>(15.0 * kRate), kRate);
+  const double converged = orveltest::ReferenceIntegrated(out, kRate, static_cast<int>(15.0 * kRate));
   EXPECT_NEAR(converged, -14.0, 0.5);
-  float peak = 0.0f;
-  for (int k = 0; k < out.Frames(); ++k) peak = std::max({peak, std::abs(out.left[k]), std::abs(out.right[k])});
-  EXPECT_LE(20.0 * std::log10(peak), -0.3 + 0.5);
-  std::printf("  output %.2f LUFS after convergence, sample peak %.2f dBFS\n", converged, 20.0 * std::log10(peak));
+  const double truePeak = orveltest::TruePeakDbfs(out, kRate);
+  EXPECT_LE(truePeak, -0.3 + 0.1);
+  std::printf("  output %.2f LUFS after convergence, true peak %.2f dBFS\n", converged, truePeak);
 }
 
-TEST(SignalPath, HugeOvershootsStayBoundedAfterDownsampling) {
+TEST(SignalPath, HugeOvershootsStayWithinTheCeilingAfterDownsampling) {
   constexpr double kRate = 44100.0;
   StereoSignal loud = orveltest::MusicLikeNoise(5.0, kRate, 8);
   for (auto* channel : {&loud.left, &loud.right})
@@ -110,11 +100,9 @@ TEST(SignalPath, HugeOvershootsStayBoundedAfterDownsampling) {
   const StereoSignal out = FeedEngine(engine, loud, 1024, s, 2, [&](int) {
     deepest = std::min(deepest, engine.Snapshot().limiterGrDb.load());
   });
-  float peak = 0.0f;
-  for (int k = 0; k < out.Frames(); ++k) peak = std::max({peak, std::abs(out.left[k]), std::abs(out.right[k])});
-  // The ceiling is exact at the 4x rate; a signal clipped there rings a little after
-  // the way down, by at most a few dB even for a 90 dB overshoot.
-  EXPECT_LE(20.0 * std::log10(peak), -6.0 + 3.0);
+  // Even a 90 dB overshoot, clipped at the 4x rate, leaves within the ceiling.
+  EXPECT_LE(orveltest::TruePeakDbfs(out, kRate), -6.0 + 0.1);
+  EXPECT_LE(orveltest::SamplePeakDbfs(out), -6.0 + 1e-5);
   EXPECT_EQ(deepest, -60.0f);  // the meter's floor
 }
 

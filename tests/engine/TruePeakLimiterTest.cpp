@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "ChunkedRun.h"
 
 namespace {
 
 const double kCeiling = std::pow(10.0, -0.3 / 20.0);
 constexpr double kRate4x = 4 * 48000.0;
 
-using Stereo = std::array<std::vector<float>, 2>;
+using orveltest::Stereo;
 
 Stereo Silence(int n) {
   Stereo s;
@@ -28,16 +29,9 @@ Stereo Silence(int n) {
 // Limits `io` in place in chunks taken in turn from `sizes`; returns the
 // smallest gain over all calls.
 double Limit(TruePeakLimiter& limiter, Stereo& io, const std::vector<int>& sizes, int channels = 2) {
-  const int n = static_cast<int>(io[0].size());
-  double smallest = 1.0;
-  std::size_t next = 0;
-  for (int at = 0; at < n;) {
-    const int len = std::min(sizes[next++ % sizes.size()], n - at);
-    float* buffers[2] = {io[0].data() + at, io[1].data() + at};
-    smallest = std::min(smallest, limiter.Process(buffers, channels, len));
-    at += len;
-  }
-  return smallest;
+  return orveltest::RunInChunks(io, sizes, [&](float* const* buffers, int n) {
+    return limiter.Process(buffers, channels, n);
+  });
 }
 
 // The limiter written plainly: the window minimum by a direct scan, then the two

@@ -9,6 +9,7 @@
 
 #include "FileContents.h"
 #include "FileIO.h"
+#include "FileSizeLimit.h"
 #include "Paths.h"
 #include "TempHome.h"
 
@@ -107,6 +108,31 @@ TEST(Platform, AFailedAtomicWriteKeepsTheOldFileAndCleansUp) {
   EXPECT_TRUE(fs::is_directory(occupied));
   EXPECT_EQ(ReadAll(occupied / "inside"), "keep");
   EXPECT_EQ(FilesIn(dir), 1);
+}
+
+TEST(Platform, ANewFileNeverReplacesAFileOrALinkAndAShortWriteLeavesNothing) {
+  const orveltest::TempHome temp;
+  const fs::path file = temp.Root() / "new.png";
+  EXPECT_EQ(iplug::WriteNewFile(file, std::string("a\0b", 3)), iplug::ENewFile::kWritten);
+  EXPECT_EQ(ReadAll(file), std::string("a\0b", 3));
+  EXPECT_EQ(iplug::WriteNewFile(file, "other"), iplug::ENewFile::kExists);
+  EXPECT_EQ(ReadAll(file), std::string("a\0b", 3));
+
+  const fs::path target = temp.Root() / "target";
+  const fs::path link = temp.Root() / "link.png";
+  fs::create_symlink(target, link);  // dangling: creating through it would make target
+  EXPECT_EQ(iplug::WriteNewFile(link, "x"), iplug::ENewFile::kExists);
+  EXPECT_FALSE(fs::exists(target));
+
+  EXPECT_EQ(iplug::WriteNewFile(temp.Root() / "missing" / "a.png", "x"), iplug::ENewFile::kFailed);
+
+  const fs::path cut = temp.Root() / "cut.png";
+  {
+    const orveltest::ScopedFileSizeLimit full(4);  // a disk that fills up after 4 bytes
+    ASSERT_TRUE(full.Active());
+    EXPECT_EQ(iplug::WriteNewFile(cut, "0123456789"), iplug::ENewFile::kFailed);
+  }
+  EXPECT_FALSE(fs::exists(cut));
 }
 
 TEST(Platform, CreateFoldersMakesParentsAndReportsAFileInTheWay) {

@@ -144,7 +144,7 @@ TEST_F(AudioPath, ReportedLatencyIsTheEnginesDelayAndTheHostHearsOnlyOfChanges) 
     double sampleRate;
     int latency;
   };
-  const Case cases[] = {{44100.0, 114}, {48000.0, 120}, {96000.0, 192}};
+  const Case cases[] = {{44100.0, 153}, {48000.0, 161}, {96000.0, 252}};
   for (const Case& c : cases) {
     ASSERT_TRUE(plug->SetSampleRate(c.sampleRate));
     ASSERT_TRUE(plug->Reset());
@@ -153,7 +153,7 @@ TEST_F(AudioPath, ReportedLatencyIsTheEnginesDelayAndTheHostHearsOnlyOfChanges) 
     ASSERT_TRUE(plug->Reset());  // the same rate again: no notice
   }
   const std::vector<HostEvent> expected = {
-      {HostEvent::kLatency, 114}, {HostEvent::kLatency, 120}, {HostEvent::kLatency, 192}};
+      {HostEvent::kLatency, 153}, {HostEvent::kLatency, 161}, {HostEvent::kLatency, 252}};
   EXPECT_EQ(host.events, expected);
 }
 

@@ -85,9 +85,15 @@ TEST_F(Parameters, ConfigurationDescribesTheProduct) {
   ASSERT_EQ(plug->ChannelLayouts().size(), 2u);
   EXPECT_EQ(plug->ChannelLayouts()[0].nInputs, 1);
   EXPECT_EQ(plug->ChannelLayouts()[1].nOutputs, 2);
-  // Until the first reset the configuration's latency stands and nothing is prepared.
-  EXPECT_EQ(plug->GetLatency(), 48);
+  // Until the first reset nothing is prepared, and the configuration declares the
+  // engine's real delay at the default rate of 48 kHz: a first reset there changes nothing.
   EXPECT_FALSE(plug->GetEngine().IsPrepared());
+  EXPECT_EQ(plug->GetLatency(), 161);
+  ASSERT_EQ(plug->GetSampleRate(), 48000.0);
+  ASSERT_TRUE(plug->Reset());
+  EXPECT_EQ(plug->GetLatency(), 161);
+  EXPECT_EQ(plug->GetEngine().LatencySamples(), 161);
+  EXPECT_TRUE(host.events.empty());
 }
 
 TEST_F(Parameters, EngineSettingsTakeEachFieldFromItsOwnParameter) {

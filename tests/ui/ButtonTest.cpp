@@ -31,16 +31,10 @@ using iplug::igraphics::IRECT;
 using orveltest::HostEvent;
 using namespace orvelui;
 using Buttons = orveltest::EditorFixture;
+using orveltest::At;
 
 const IMouseMod kRight(false, true);
 
-// The first attached control of the class whose rectangle is r.
-template <typename Control>
-Control& At(iplug::igraphics::IGraphics& ui, const IRECT& r) {
-  for (int i = 0; i < ui.NControls(); ++i)
-    if (auto* c = dynamic_cast<Control*>(ui.GetControl(i)); c && c->GetRECT() == r) return *c;
-  throw std::runtime_error("no control there");
-}
 
 TEST_F(Buttons, AModeButtonSelectsItsModeWithItsLinksAndOnlyItShowsActive) {
   Open();

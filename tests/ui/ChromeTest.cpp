@@ -161,8 +161,7 @@ TEST_F(Chrome, ThePanelShowsTheCompressorStateAndTheFourKnobsLettering) {
 
 TEST_F(Chrome, TheInputGainLabelShowsTheSignedGainInItsColour) {
   Open();
-  IControl& label = *UI().GetControl(1);
-  ASSERT_NE(dynamic_cast<OrvelInGainLabel*>(&label), nullptr);
+  IControl& label = orveltest::At<OrvelInGainLabel>(UI(), layout::kInGainLabelRect);
   struct Case {
     double gain;
     const char* text;

@@ -20,6 +20,15 @@
 
 namespace orveltest {
 
+// The first attached control of the class whose rectangle is r; the test fails (an
+// exception) when there is none.
+template <typename Control>
+Control& At(iplug::igraphics::IGraphics& ui, const iplug::igraphics::IRECT& r) {
+  for (int i = 0; i < ui.NControls(); ++i)
+    if (auto* c = dynamic_cast<Control*>(ui.GetControl(i)); c && c->GetRECT() == r) return *c;
+  throw std::runtime_error("no control there");
+}
+
 class EditorFixture : public testing::Test {
  protected:
   using IControl = iplug::igraphics::IControl;

@@ -1,5 +1,6 @@
 // The whole editor drawn off screen through the NanoVG back end (Mesa's llvmpipe) and
-// compared with its golden images: the defaults in both languages, the compressor panel,
+// compared with its golden images: the defaults in both languages, the meters with music
+// running, the compressor panel,
 // the two overlays, a knob's value prompt and the PRESET menu with a submenu open. Scenes
 // that show one part of the editor are compared as a crop of that part.
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "EditorConstants.h"
 #include "ImageCompare.h"
 #include "LayoutGeometry.h"
+#include "MadeUpMeters.h"
 #include "OffscreenEditor.h"
 #include "OrvelHelp.h"
 #include "OrvelNormalizer.h"
@@ -62,6 +64,23 @@ TEST_F(Golden, DefaultsInEnglishAndInCzech) {
   Check("defaults_cs", 1.0f, Nothing);
   gLang.store(kLangEnglish);
   Check("defaults_en", 1.0f, Nothing);
+}
+
+TEST_F(Golden, MetersWithMusicRunning) {
+  gLang.store(kLangEnglish);
+  Check("meters_running_en", 1.0f, [](OrvelNormalizer& plug, iplug::igraphics::IGraphics& ui) {
+    MeterHistory& history = plug.GetHistory();
+    orveltest::FillMadeUpHistory(history, kHistoryPoints + 200);
+    orveltest::FillMadeUpSpectrum(plug.GetEngine());
+    history.mPeakInL = -12.3f, history.mPeakInR = -14.0f;
+    history.mPeakOutL = -1.1f, history.mPeakOutR = 0.6f;
+    history.mLimiterGrDb = -1.6f;
+    history.mOutputIntegrated = -14.2f;
+    history.mLraIn = 7.4f, history.mLraOut = 5.1f;
+    const IRECT& strip = layout::kValueStripRect;  // the S curve hidden by a press on its cell
+    ui.OnMouseDown(strip.L + strip.W() * 1.5f / 6.0f, strip.MH(), IMouseMod(true));
+    ui.OnMouseUp(strip.L + strip.W() * 1.5f / 6.0f, strip.MH(), IMouseMod(true));
+  });
 }
 
 TEST_F(Golden, CompressorPanelOpenWithAGainReduction) {

@@ -16,13 +16,18 @@
 #include "OrvelChevron.h"
 #include "OrvelChrome.h"
 #include "OrvelCompPanel.h"
+#include "OrvelGraph.h"
 #include "OrvelHelp.h"
 #include "OrvelInGainLabel.h"
 #include "OrvelKnob.h"
 #include "OrvelLangSwitch.h"
 #include "OrvelLogo.h"
+#include "OrvelLraBadge.h"
 #include "OrvelModeButton.h"
+#include "OrvelTargetLed.h"
 #include "OrvelTickToggle.h"
+#include "OrvelValueStrip.h"
+#include "OrvelVuMeter.h"
 #include "UIText.h"
 
 namespace {
@@ -52,7 +57,13 @@ std::vector<Row> ExpectedRows() {
   const auto button = std::type_index(typeid(OrvelButton));
   std::vector<Row> rows = {
       {typeid(OrvelChrome), {0, 0, 624, 496}, kTagChrome, kNoParameter, kNone, true, false},
-      // Rows of the graph, the meters, the value strip, the target indicator and the badges.
+      {typeid(OrvelGraph), {64, 144, 560, 342}, kTagGraph, kNoParameter, 30, false, false},
+      {typeid(OrvelVuMeter), {14, 144, 60, 342}, kNoTag, kNoParameter, 25, false, false},
+      {typeid(OrvelVuMeter), {564, 144, 610, 342}, kNoTag, kNoParameter, 26, false, false},
+      {typeid(OrvelValueStrip), {14, 46, 608, 80}, kTagValueStrip, kNoParameter, kNone, false, false},
+      {typeid(OrvelTargetLed), {558, 97, 616, 139}, kNoTag, kNoParameter, 29, false, false},
+      {typeid(OrvelLraBadge), {18, 361, 82, 452}, kNoTag, kNoParameter, 27, false, false},
+      {typeid(OrvelLraBadge), {542, 361, 606, 452}, kNoTag, kNoParameter, 28, false, false},
       {typeid(OrvelInGainLabel), {17, 78, 57, 142}, kNoTag, kNoParameter, kNone, true, false},
       {knob, {17, 90, 57, 130}, kNoTag, kParamInputGain, 12, false, false},
       {knob, {101, 384, 173, 456}, kTagTargetKnob, kParamTargetLufs, 7, false, false},

@@ -1,6 +1,7 @@
 #pragma once
 // A user-interface context on the NanoVG back end, drawn off screen (EGL surfaceless) at a
 // given scale with the two embedded fonts loaded; a frame is drawn and read back as RGBA.
+// Its editor delegate has no parameters unless the test gives one that outlives it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +16,8 @@ namespace orveltest {
 
 class OffscreenUI {
  public:
-  OffscreenUI(int width, int height, float scale, bool withStencil = true)
+  OffscreenUI(int width, int height, float scale, bool withStencil = true,
+              iplug::IEditorDelegate* otherDelegate = nullptr)
       : surface(iplug::OffscreenSurface::Create(static_cast<int>(std::lround(static_cast<float>(width) * scale)),
                                                 static_cast<int>(std::lround(static_cast<float>(height) * scale)),
                                                 withStencil)) {
@@ -23,7 +25,8 @@ class OffscreenUI {
     std::unique_ptr<iplug::igraphics::NanoVGBackend> nanovg = iplug::igraphics::NanoVGBackend::Create();
     if (!nanovg) return;
     backend = nanovg.get();
-    graphics = std::make_unique<iplug::igraphics::IGraphics>(delegate, width, height, 60, scale, std::move(nanovg));
+    graphics = std::make_unique<iplug::igraphics::IGraphics>(otherDelegate ? *otherDelegate : delegate, width, height,
+                                                             60, scale, std::move(nanovg));
     graphics->LoadFont("Roboto", "Roboto-Regular.ttf");
     graphics->LoadFont("Roboto-Bold", "Roboto-Bold.ttf");
   }

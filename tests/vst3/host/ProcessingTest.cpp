@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "HostFixture.h"
@@ -107,17 +108,50 @@ TEST_F(Processing, AnImpulseComesOutAtTheReportedLatencyProcessedOrBypassed) {
 TEST_F(Processing, ALatencyChangeRestartsTheComponentOnceAndNoUnchangedOne) {
   std::unique_ptr<Effect> effect = CreateEffect();
   ASSERT_TRUE(effect->component);
+  // Before any set-up the plug-in declares its real delay at 48 kHz, so setting up
+  // there changes nothing.
+  const Steinberg::uint32 declared = effect->processor->getLatencySamples();
   ASSERT_TRUE(effect->Start(2, kRate, 512, true));
   const Steinberg::uint32 at48k = effect->processor->getLatencySamples();
-  EXPECT_EQ(handler.Restarts(Steinberg::Vst::kLatencyChanged), 1);  // from the configuration's 48
+  EXPECT_EQ(at48k, declared);
+  EXPECT_EQ(handler.Restarts(Steinberg::Vst::kLatencyChanged), 0);
 
   for (double rate : {kRate, 96000.0}) {
     effect->processor->setProcessing(false);
     effect->component->setActive(false);
     ASSERT_TRUE(effect->Start(2, rate, 1024, false));
   }
-  EXPECT_EQ(handler.Restarts(Steinberg::Vst::kLatencyChanged), 2);
+  EXPECT_EQ(handler.Restarts(Steinberg::Vst::kLatencyChanged), 1);
   EXPECT_NE(effect->processor->getLatencySamples(), at48k);
+}
+
+// A host may send a block whose input bus carries one channel while the output stays
+// stereo; the plug-in then processes that block as mono. The next stereo block's second
+// channel must not bring back audio that no limiter saw.
+TEST_F(Processing, ChangesOfTheInputChannelCountNeverLetUnlimitedAudioOut) {
+  const double ceiling = std::pow(10.0, -0.3 / 20.0);  // the default
+  const std::vector<std::vector<int>> sequences = {{2, 2, 1, 2}, {2, 1, 2, 1, 2}, {1, 1, 2, 2, 1, 2}};
+  for (const std::vector<int>& counts : sequences) {
+    SCOPED_TRACE(testing::Message() << "sequence of " << counts.size());
+    std::unique_ptr<Effect> effect = CreateEffect();
+    ASSERT_TRUE(effect->component);
+    ASSERT_TRUE(effect->Start(2, kRate, 512, true));
+    std::mt19937 random(4);
+    std::uniform_real_distribution<double> loud(-4.0, 4.0);  // +12 dBFS noise
+    double peak = 0.0;
+    for (std::size_t b = 0; b < 90; ++b) {
+      AudioBlock block(true, 2, 512);
+      for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < 512; ++k) block.SetInput(c, k, loud(random));
+      Steinberg::Vst::ProcessData& data = block.Data();
+      data.inputs[0].numChannels = counts[b % counts.size()];
+      ASSERT_EQ(effect->processor->process(data), kResultOk);
+      for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < 512; ++k) peak = std::max(peak, std::fabs(block.Output(c, k)));
+    }
+    EXPECT_LE(peak, ceiling * (1.0 + 1e-6));
+    EXPECT_GT(peak, 0.5 * ceiling);
+  }
 }
 
 TEST_F(Processing, HostChangesApplyFromTheStartOfTheBlockTheyArriveIn) {

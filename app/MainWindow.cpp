@@ -1,0 +1,181 @@
+#include "MainWindow.h"
+
+#include <algorithm>
+#include <ctime>
+#include <iostream>
+#include <utility>
+
+#include "AppIcon.h"
+#include "DesktopOpen.h"
+#include "EditorConstants.h"
+#include "ForwardedKeys.h"
+#include "HelpText.h"
+#include "IGraphicsLinux.h"
+#include "MainMenu.h"
+#include "MessageBoxes.h"
+#include "PreferencesDialog.h"
+#include "ProgramLoop.h"
+#include "ProgramRun.h"
+#include "ScreenScale.h"
+#include "ScreenshotFile.h"
+#include "StandaloneHost.h"
+
+// Last: Xlib's macros (None, Bool, Status ...) reach nothing of ours.
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+GtkWindow* gMainWindow = nullptr;
+
+namespace {
+
+constexpr const char* kWindowTitle = "OrvelNormalizer";
+constexpr const char* kBoxCaption = "Orvel Normalizer";
+
+gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* window = static_cast<MainWindow*>(data);
+  window->Close(kExitNormal);
+  return TRUE;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(ProgramLoop& loop)
+    : mLoop(loop),
+      mCommandSink([this](EMainCommand command) { mLoop.Guard([&] { Command(command); }); }),
+      mPreferences(
+          [](GtkWindow* owner) { return gStandaloneHost && RunPreferencesDialog(owner, *gStandaloneHost); }) {
+  try {
+    Build();
+    OpenEditor();
+  } catch (...) {
+    Close(kExitFailure);
+    throw;
+  }
+  gtk_widget_show_all(mWindow);
+  if (!gStandaloneHost->ScreenshotPath().empty())
+    mScreenshotTimer =
+        mGLib.StartTimer(kScreenshotDelayMs, [this] { mLoop.Guard([this] { SaveScreenshotAndClose(); }); });
+}
+
+MainWindow::~MainWindow() { Close(kExitNormal); }
+
+GtkWindow* MainWindow::Window() const { return mWindow ? GTK_WINDOW(mWindow) : nullptr; }
+
+void MainWindow::Build() {
+  mWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gMainWindow = GTK_WINDOW(mWindow);
+  gtk_window_set_title(GTK_WINDOW(mWindow), kWindowTitle);
+  gtk_window_set_resizable(GTK_WINDOW(mWindow), FALSE);
+  gtk_window_set_position(GTK_WINDOW(mWindow), GTK_WIN_POS_CENTER);
+  if (GdkPixbuf* icon = LoadAppIcon()) {
+    gtk_window_set_icon(GTK_WINDOW(mWindow), icon);
+    g_object_unref(icon);
+  }
+  g_signal_connect(mWindow, "delete-event", G_CALLBACK(OnDeleteEvent), this);
+
+  GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_pack_start(GTK_BOX(column), BuildMainMenu(GTK_WINDOW(mWindow), mCommandSink), FALSE, FALSE, 0);
+  mEditorArea = gtk_drawing_area_new();
+  gtk_box_pack_start(GTK_BOX(column), mEditorArea, FALSE, FALSE, 0);
+  gtk_container_add(GTK_CONTAINER(mWindow), column);
+}
+
+void MainWindow::OpenEditor() {
+  // The editor needs an X window of its own to live in, on the server before it connects.
+  gtk_widget_realize(mEditorArea);
+  GdkWindow* area = gtk_widget_get_window(mEditorArea);
+  gdk_window_ensure_native(area);
+  AcceptForwardedKeys(mEditorArea, GTK_WINDOW(mWindow));
+  gdk_display_sync(gdk_window_get_display(area));
+
+  // The desktop's scale: Xft.dpi / 96, or GTK's window scale when that is larger.
+  const int windowScale = std::max(1, gtk_widget_get_scale_factor(mWindow));
+  const float scale = std::max(iplug::DefaultScreenScale(), static_cast<float>(windowScale));
+  iplug::EditorWindowHost host;
+  host.parent = gdk_x11_window_get_xid(area);
+  host.timers = &mGLib;
+  host.events = &mGLib;
+  host.screenScale = scale;
+  int width = iplug::ScaledPixels(orvelui::kEditorWidth, scale);
+  int height = iplug::ScaledPixels(orvelui::kEditorHeight, scale);
+  if (gStandaloneHost->OpenEditorWindow(host)) {
+    const iplug::igraphics::IGraphics* editor = gStandaloneHost->Plug().GetPlugin().GetUI();
+    width = iplug::ScaledPixels(editor->Width(), editor->GetDrawScale());
+    height = iplug::ScaledPixels(editor->Height(), editor->GetDrawScale());
+  }
+  // GTK sizes in its own units, windowScale pixels each.
+  gtk_widget_set_size_request(mEditorArea, (width + windowScale - 1) / windowScale,
+                              (height + windowScale - 1) / windowScale);
+}
+
+void MainWindow::Close(int exitCode) {
+  if (!mWindow) return;
+  mScreenshotTimer.reset();
+  if (gStandaloneHost) gStandaloneHost->CloseEditorWindow();
+  GtkWidget* window = std::exchange(mWindow, nullptr);
+  mEditorArea = nullptr;
+  gMainWindow = nullptr;
+  gtk_widget_destroy(window);
+  gStandaloneHost.reset();
+  mLoop.Quit(exitCode);
+}
+
+void MainWindow::Command(EMainCommand command) {
+  if (!mWindow) return;
+  switch (command) {
+    case EMainCommand::kAbout:
+      ShowAbout();
+      break;
+    case EMainCommand::kPreferences:
+      if (mPreferences && mPreferences(Window()) && gStandaloneHost) gStandaloneHost->SaveSettings();
+      break;
+    case EMainCommand::kQuit:
+      Close(kExitNormal);
+      break;
+    case EMainCommand::kReadManual:
+      ShowMessageBox(Window(), "See the manual", kBoxCaption);
+      break;
+    case EMainCommand::kSaveScreenshot:
+      SaveScreenshot();
+      break;
+    case EMainCommand::kLiveEdit:
+    case EMainCommand::kShowDrawnArea:
+    case EMainCommand::kShowFps:
+    case EMainCommand::kShowControlBounds:
+      break;
+  }
+}
+
+void MainWindow::ShowAbout() {
+  ShowMessageBox(Window(), std::string(orvelui::kCopyrightNotice) + "\nBuilt on " + __DATE__, kBoxCaption);
+}
+
+iplug::RgbaImage MainWindow::CaptureEditor() const {
+  if (!gStandaloneHost) return {};
+  auto* editor = dynamic_cast<iplug::igraphics::IGraphicsLinux*>(gStandaloneHost->Plug().GetPlugin().GetUI());
+  if (!editor) return {};
+  iplug::RgbaImage image = editor->Capture();
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  return image;
+}
+
+void MainWindow::SaveScreenshot() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::optional<std::filesystem::path> path = SaveNewScreenshot(CaptureEditor(), TemporaryFolder(), local);
+  if (!path) {
+    ShowMessageBox(Window(), "Failed to save screenshot", "Error");
+    return;
+  }
+  AskYesNo(Window(), "Screenshot saved to:\n" + path->string() + "\n\nOpen it?", "Screenshot Saved", mLoop,
+           [file = *path] { OpenWithDefaultProgram(file); });
+}
+
+void MainWindow::SaveScreenshotAndClose() {
+  mScreenshotTimer.reset();
+  const std::string path = gStandaloneHost->ScreenshotPath();
+  const bool saved = SaveScreenshotAt(CaptureEditor(), path);
+  if (!saved) std::cerr << "OrvelNormalizer: the screenshot could not be saved to " << path << '\n';
+  Close(saved ? kExitNormal : kExitScreenshotFailed);
+}

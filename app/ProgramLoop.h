@@ -1,0 +1,40 @@
+#pragma once
+// The standalone program's loop (GLib's default main context, which GTK and the framework's
+// timers and watches use) and the exit code it ends with, and the guard that every GTK
+// callback of the program runs its body through: nothing thrown reaches GTK's C code; an
+// exception is reported on the standard error stream and ends the loop with kExitFailure.
+// User-interface thread.
+#include <exception>
+
+typedef struct _GMainLoop GMainLoop;
+
+class ProgramLoop {
+ public:
+  ProgramLoop() = default;
+  ~ProgramLoop();
+  ProgramLoop(const ProgramLoop&) = delete;
+  ProgramLoop& operator=(const ProgramLoop&) = delete;
+
+  // Runs until Quit (at once when it was called before); returns the exit code.
+  int Run();
+  // Ends the loop with the exit code; the first call decides it.
+  void Quit(int exitCode);
+  bool Ended() const { return mEnded; }
+  int ExitCode() const { return mExitCode; }
+
+  template <class Body>
+  void Guard(Body&& body) noexcept {
+    try {
+      body();
+    } catch (...) {
+      Fail(std::current_exception());
+    }
+  }
+
+ private:
+  void Fail(const std::exception_ptr& error) noexcept;
+
+  GMainLoop* mLoop = nullptr;
+  bool mEnded = false;
+  int mExitCode = 0;
+};

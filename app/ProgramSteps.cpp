@@ -1,0 +1,46 @@
+#include "ProgramSteps.h"
+
+#include <gtk/gtk.h>
+
+#include <iostream>
+
+#include "MessageBoxes.h"
+#include "RunningWindow.h"
+#include "StandaloneHost.h"
+
+bool ProgramSteps::TakeSingleInstance() {
+  mLock.emplace(SingleInstanceLock::DefaultPath());
+  return mLock->State() != SingleInstanceLock::kHeldByOther;
+}
+
+void ProgramSteps::RaiseRunningInstance() { RaiseWindowTitled("OrvelNormalizer"); }
+
+bool ProgramSteps::StartPlatform() {
+  if (gtk_init_check(nullptr, nullptr)) return true;
+  std::cerr << "OrvelNormalizer: the display cannot be opened (is DISPLAY set?)\n";
+  return false;
+}
+
+void ProgramSteps::CreateHost() {
+  StandaloneHost::Create()->SetMessageFunc(
+      [](const std::string& text, const std::string& caption) { ShowMessageBox(gMainWindow, text, caption); });
+}
+
+void ProgramSteps::ApplyOptions(const CommandLineOptions& options) {
+  gStandaloneHost->SetScreenshotPath(options.screenshotPath);
+  gStandaloneHost->SetNoIo(options.noIo || !options.screenshotPath.empty());
+}
+
+void ProgramSteps::InitializeHost() { gStandaloneHost->Initialize(); }
+
+void ProgramSteps::StartAudio() { gStandaloneHost->ApplyAudioSettings(); }
+
+void ProgramSteps::OpenMainWindow() { mWindow = std::make_unique<MainWindow>(mLoop); }
+
+int ProgramSteps::RunLoop() { return mLoop.Run(); }
+
+void ProgramSteps::CloseMainWindow() noexcept {
+  mLoop.Guard([this] { mWindow.reset(); });
+}
+
+void ProgramSteps::DestroyHost() noexcept { gStandaloneHost.reset(); }

@@ -1,0 +1,37 @@
+#pragma once
+// One curve of the history graph: its newest n points from the right edge of the plot
+// leftwards, solid or dashed (6 ticks on and 6 off, the pattern tied to the ticks that wrote
+// the points, so it scrolls with the data). Either way one stroked path: a dashed curve has
+// a sub-path per run of lit segments (a line each would cost a draw call per segment).
+// User-interface thread.
+#include <cstdint>
+
+#include "GraphGeometry.h"
+#include "IColor.h"
+
+class MeterHistory;
+
+namespace iplug::igraphics {
+class IGraphics;
+}
+
+namespace orvelui {
+
+enum class ECurveStroke { Solid, Dashed };
+
+struct CurveStyle {
+  iplug::igraphics::IColor color;
+  GraphScale scale;
+  float width;
+  ECurveStroke stroke;
+};
+
+// Draws points 0 to n - 1 of the curve (n at least 2 and at most the history's fill).
+void DrawCurve(iplug::igraphics::IGraphics& g, const GraphGeometry& geometry, const MeterHistory& history,
+               int curve, int n, const CurveStyle& style);
+
+// Whether the segment that ends at point i (from point i - 1) is lit in a dashed curve:
+// the tick that wrote point i, tickCount - 1 - i, lies in the first half of its period of 12.
+bool DashLit(std::int64_t tickCount, int i);
+
+}  // namespace orvelui

@@ -1,0 +1,45 @@
+#pragma once
+// The pieces the history graph draws, each from the geometry of the current draw and the
+// values it is given: grids and scales, time labels, the integrated-time readout, the tab
+// strip, the legends and the spectrum. OrvelGraph::Draw calls them in drawing order.
+// User-interface thread.
+#include <cstdint>
+
+#include "GraphGeometry.h"
+#include "IText.h"
+#include "MeterSnapshot.h"
+#include "UITypes.h"
+
+class MeterHistory;
+
+namespace iplug::igraphics {
+class IGraphics;
+}
+
+namespace orvelui {
+
+// Grids and scale labels left of the plot (GraphGrid.cpp). target in LUFS.
+void DrawLoudnessGrid(IGraphics& g, const GraphGeometry& geo, float target);
+void DrawFaderGrid(IGraphics& g, const GraphGeometry& geo);
+void DrawSpectrumGrid(IGraphics& g, const GraphGeometry& geo);
+// The fader scale at the plot's right edge, over the loudness view while its curve shows.
+void DrawFaderScale(IGraphics& g, const GraphGeometry& geo);
+
+// Labels (GraphLabels.cpp): "now" under the right end of the plot and the age of its left
+// end; the time counted into the integrated measurement; the view tabs.
+void DrawTimeLabels(IGraphics& g, const GraphGeometry& geo);
+void DrawTimeReadout(IGraphics& g, const GraphGeometry& geo, const MeterHistory& history);
+void DrawTabs(IGraphics& g, const GraphGeometry& geo, EGraphView view);
+// Whole seconds of samples at sampleRate; 0 unless both are positive.
+std::int64_t MeasuredSeconds(std::int64_t samples, double sampleRate);
+
+// Legends (GraphLegend.cpp): the five switches of the loudness view; the four windows of
+// the fader view with the current window (0 to 3) marked.
+void DrawLoudnessLegend(IGraphics& g, const GraphGeometry& geo, const MeterHistory& history);
+void DrawFaderLegend(IGraphics& g, const GraphGeometry& geo, const MeterHistory& history, int window);
+
+// The spectrum's area and line inside the plot, and its title (GraphSpectrum.cpp).
+void DrawSpectrum(IGraphics& g, const GraphGeometry& geo, const SpectrumCells& cells);
+void DrawSpectrumTitle(IGraphics& g, const GraphGeometry& geo);
+
+}  // namespace orvelui

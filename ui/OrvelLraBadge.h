@@ -1,0 +1,32 @@
+#pragma once
+// A loudness-range badge in a bottom corner: the input's or the output's loudness range
+// (EBU Tech 3342) in an amber ring under its caption, read from the MeterHistory at each
+// draw. A press on either badge restarts both loudness-range measurements through the
+// engine's reset request. User-interface thread.
+#include "IControl.h"
+#include "UITypes.h"
+
+class MeterHistory;
+class LoudnessEngine;
+
+namespace orvelui {
+
+class OrvelLraBadge final : public iplug::igraphics::IControl {
+ public:
+  // The control covers caption and circle. output: the output's range, else the input's.
+  // The history and the engine belong to the plug-in, which outlives the control.
+  OrvelLraBadge(const MeterHistory& history, LoudnessEngine& engine, bool output, const IRECT& caption,
+                const IRECT& circle);
+
+  // Any button: both ranges restart, and every control redraws.
+  void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
+  void Draw(iplug::igraphics::IGraphics& g) override;
+
+ private:
+  const MeterHistory& mHistory;
+  LoudnessEngine& mEngine;
+  bool mOutput;
+  IRECT mCaption, mCircle;
+};
+
+}  // namespace orvelui

@@ -1,0 +1,65 @@
+#include "OrvelValueStrip.h"
+
+#include <cmath>
+
+#include "CurveFlags.h"
+#include "EditorConstants.h"
+#include "IGraphics.h"
+#include "Palette.h"
+#include "StripCells.h"
+#include "UIText.h"
+#include "UITypes.h"
+
+namespace orvelui {
+namespace {
+
+constexpr float kGap = 4.0f;  // right of each box
+const IColor kUnderlineOff(255, 51, 51, 51);
+
+}  // namespace
+
+OrvelValueStrip::OrvelValueStrip(const IRECT& bounds, MeterHistory& history) : IControl(bounds), mHistory(history) {}
+
+int OrvelValueStrip::CellAt(float x, float y) const {
+  if (mRECT.Empty() || !mRECT.Contains(x, y)) return -1;
+  const float c = std::trunc((x - mRECT.L) / (mRECT.W() / kNumCells));
+  return c >= 0.0f && c < kNumCells ? static_cast<int>(c) : -1;
+}
+
+void OrvelValueStrip::OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod&) {
+  const int c = CellAt(x, y);
+  if (c < 0 || c >= kNumCurveFlags) return;
+  bool& flag = mHistory.*kCurveFlags[static_cast<std::size_t>(c)];
+  flag = !flag;
+  SetDirty(false);
+  if (iplug::igraphics::IControl* graph = GetUI() ? GetUI()->GetControlWithTag(kTagGraph) : nullptr)
+    graph->SetDirty(false);
+}
+
+void OrvelValueStrip::OnMouseOver(float x, float y, const iplug::igraphics::IMouseMod& mod) {
+  const int c = CellAt(x, y);
+  SetTooltip(c < 0 ? "" : UIStr(kStripTooltipIds[static_cast<std::size_t>(c)]));
+  IControl::OnMouseOver(x, y, mod);
+}
+
+void OrvelValueStrip::Draw(iplug::igraphics::IGraphics& g) {
+  const float w = mRECT.W() / kNumCells;
+  for (int i = 0; i < kNumCells; ++i) {
+    const StripCell cell = MakeStripCell(mHistory, i);
+    const float x = mRECT.L + static_cast<float>(i) * w;
+    g.FillRoundRect(kColorPanel, IRECT(x, mRECT.T, x + w - kGap, mRECT.B), 3.0f);
+    g.DrawText(IText(10.8f, cell.labelColor, kFontBold, EAlign::Near), cell.label,
+               IRECT(x + 6.0f, mRECT.T + 2.0f, x + w - 6.0f, mRECT.T + 14.0f));
+    g.DrawText(IText(16.8f, cell.valueColor, kFontBold, EAlign::Center), cell.value.Get(),
+               IRECT(x, mRECT.T + 9.0f, x + w - kGap, mRECT.B - 3.0f));
+    if (!cell.switchable) continue;
+    const IRECT underline(x + 6.0f, mRECT.B - 5.0f, x + w - 10.0f, mRECT.B - 2.5f);
+    if (cell.shown) {
+      g.FillRoundRect(cell.valueColor, underline, 1.0f);
+    } else {
+      g.DrawRoundRect(kUnderlineOff, underline, 1.0f, nullptr, 0.8f);
+    }
+  }
+}
+
+}  // namespace orvelui

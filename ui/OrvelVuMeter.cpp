@@ -1,0 +1,84 @@
+#include "OrvelVuMeter.h"
+
+#include <algorithm>
+#include <array>
+
+#include "EditorConstants.h"
+#include "IGraphics.h"
+#include "MeterHistory.h"
+#include "MeterSnapshot.h"
+#include "Palette.h"
+#include "UITypes.h"
+
+namespace orvelui {
+namespace {
+
+constexpr float kSilent = -59.0f;      // at or below: "-inf"
+constexpr float kLitFraction = 0.05f;  // of the scale; below it the readout is dim
+constexpr std::array<int, 5> kScaleMarks = {0, -6, -12, -24, -48};
+const IColor kScaleLabel(255, 170, 170, 170);
+
+// Fraction of the bar's height that level lights (non-finite levels light nothing).
+float LitFraction(float level) {
+  return std::clamp((FiniteOr(level, kMeterFloor) - OrvelVuMeter::kLow) / (OrvelVuMeter::kHigh - OrvelVuMeter::kLow),
+                    0.0f, 1.0f);
+}
+
+}  // namespace
+
+OrvelVuMeter::OrvelVuMeter(const IRECT& bounds, const MeterHistory& history, bool output)
+    : IControl(bounds), mHistory(history), mOutput(output) {}
+
+OrvelVuMeter::Readout OrvelVuMeter::PeakReadout(float peak) {
+  const float m = FiniteOr(peak, kMeterFloor);
+  const IColor color = LitFraction(m) > kLitFraction ? (m > 0.0f ? kColorPeakOver : kColorPeakOk) : kColorTextDim;
+  return {m <= kSilent ? NumberText().Append("-inf") : NumberText::OneDecimal(m), color};
+}
+
+void OrvelVuMeter::Draw(iplug::igraphics::IGraphics& g) {
+  const IRECT& r = mRECT;
+  g.FillRoundRect(kColorGraphBg, r, 4.0f);
+  g.DrawRoundRect(kColorOutline, r.GetPadded(-0.5f), 4.0f, nullptr, 1.0f);
+  g.DrawText(IText(10.2f, kColorText, kFontBold, EAlign::Center), mOutput ? "OUT" : "IN",
+             IRECT(r.L, r.T, r.R, r.T + 14.0f));
+
+  const IRECT area(r.L + 3.0f, r.T + 16.0f, r.R - 3.0f, r.B - 28.0f);
+  const float half = (area.W() - 2.0f) / 2.0f;
+  const float left = mOutput ? mHistory.mPeakOutL : mHistory.mPeakInL;
+  const float right = mOutput ? mHistory.mPeakOutR : mHistory.mPeakInR;
+  DrawBar(g, IRECT(area.L, area.T, area.L + half, area.B), area, left, "L");
+  DrawBar(g, IRECT(area.R - half, area.T, area.R, area.B), area, right, "R");
+
+  for (int v : kScaleMarks) {
+    const float y = area.B - (static_cast<float>(v) - kLow) / (kHigh - kLow) * area.H();
+    g.DrawHorizontalLine(kColorOutline, y, area.L, area.R);
+    g.DrawText(IText(10.8f, kScaleLabel, kFontBold, EAlign::Center), NumberText::Whole(v).Get(),
+               IRECT(area.L, y - 10.0f, area.R, y));
+  }
+
+  const Readout readout = PeakReadout(std::max(FiniteOr(left, kMeterFloor), FiniteOr(right, kMeterFloor)));
+  g.DrawText(IText(9.6f, readout.color, kFontBold, EAlign::Center), readout.text.Get(),
+             IRECT(r.L, r.B - 12.0f, r.R, r.B));
+}
+
+void OrvelVuMeter::DrawBar(iplug::igraphics::IGraphics& g, const IRECT& bar, const IRECT& area, float level,
+                           const char* letter) {
+  g.FillRoundRect(kColorBarWell, bar, 2.0f);
+  const float h = LitFraction(level) * bar.H();
+  if (h > 0.0f) {
+    // Over the whole bar, so each height keeps its colour and a rising level uncovers more.
+    const IPattern gradient = IPattern::CreateLinearGradient(bar.L, bar.T, bar.L, bar.B,
+                                                             {{kColorMeterRed, 0.0f},
+                                                              {kColorMeterRed, 0.1f},
+                                                              {kColorMeterYellow, 0.2f},
+                                                              {kColorMeterGreen, 0.42f},
+                                                              {kColorMomentary, 1.0f}});
+    g.PathClear();
+    g.PathRoundRect(IRECT(bar.L, bar.B - h, bar.R, bar.B), 2.0f);
+    g.PathFill(gradient);
+  }
+  g.DrawText(IText(8.4f, kColorTextDim, kFontBold, EAlign::Center), letter,
+             IRECT(bar.L, area.B + 1.0f, bar.R, area.B + 10.0f));
+}
+
+}  // namespace orvelui

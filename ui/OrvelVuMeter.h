@@ -1,0 +1,42 @@
+#pragma once
+// A level meter beside the graph (IN left, OUT right): the held peaks of the two channels
+// as bars over -60 to +6 dBFS in a fixed gradient, a dB scale over the bars and the larger
+// peak as a number, read from the MeterHistory at each draw. User-interface thread.
+#include "IColor.h"
+#include "IControl.h"
+#include "UITypes.h"
+#include "ValueText.h"
+
+class MeterHistory;
+
+namespace orvelui {
+
+class OrvelVuMeter final : public iplug::igraphics::IControl {
+ public:
+  static constexpr float kLow = -60.0f, kHigh = 6.0f;  // dBFS at the bottom and top of a bar
+
+  // output: the OUT meter, else the IN meter. The history belongs to the plug-in, which
+  // outlives the control.
+  OrvelVuMeter(const IRECT& bounds, const MeterHistory& history, bool output);
+
+  void Draw(iplug::igraphics::IGraphics& g) override;
+
+  // The number under the bars for the larger peak (dBFS): "-inf" at or below -59 (and for
+  // a peak that is not finite), else one decimal; dim near the bottom of the scale, red
+  // above 0 dBFS, green otherwise.
+  struct Readout {
+    NumberText text;
+    iplug::igraphics::IColor color;
+  };
+  static Readout PeakReadout(float peak);
+
+ private:
+  // One channel's bar: the well, the lit part of the gradient up to level, the letter under it.
+  static void DrawBar(iplug::igraphics::IGraphics& g, const IRECT& bar, const IRECT& area, float level,
+                      const char* letter);
+
+  const MeterHistory& mHistory;
+  bool mOutput;
+};
+
+}  // namespace orvelui
