@@ -1,0 +1,162 @@
+// The preferences dialog in the program as a user meets it (ProgramFixture.h), with the
+// program's audio on a JACK server of the test's own (dummy driver).
+#include <gtest/gtest.h>
+#include <jack/jack.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <thread>
+
+#include "FileContents.h"
+#include "IniDocument.h"
+#include "JackTestClient.h"
+#include "ProgramFixture.h"
+#include "ServerProcess.h"
+
+// Last: Xlib's macros reach nothing above.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using orveltest::kExitGuardMs;
+using orveltest::ReadAll;
+using orveltest::WaitFor;
+
+// Counts the arrivals of JACK clients of one name on the server. RtAudio's stream is the
+// client "RtApiJack", made anew each time the stream opens (its device probes use other names).
+class JackClientArrivals {
+ public:
+  explicit JackClientArrivals(std::string name) : mName(std::move(name)) {
+    mClient = jack_client_open("orveltest-arrivals", JackNoStartServer, nullptr);
+    if (!mClient) return;
+    jack_set_client_registration_callback(mClient, &OnRegistration, this);
+    mActive = jack_activate(mClient) == 0;
+  }
+  ~JackClientArrivals() {
+    if (mClient) jack_client_close(mClient);
+  }
+  JackClientArrivals(const JackClientArrivals&) = delete;
+  JackClientArrivals& operator=(const JackClientArrivals&) = delete;
+
+  bool Active() const { return mActive; }
+  int Count() const { return mCount.load(); }
+
+ private:
+  static void OnRegistration(const char* name, int registered, void* self) noexcept {
+    auto* arrivals = static_cast<JackClientArrivals*>(self);
+    if (registered != 0 && arrivals->mName == name) ++arrivals->mCount;
+  }
+
+  std::string mName;
+  jack_client_t* mClient = nullptr;
+  bool mActive = false;
+  std::atomic<int> mCount{0};
+};
+
+class ProgramPreferences : public orveltest::ProgramFixture {
+ protected:
+  // Ctrl+, on the main window until the dialog shows (keys sent to a window mapped a moment
+  // ago can be lost), then the dialog gets the keyboard. Since commands run one after the
+  // other, the command that came before has ended once the dialog shows.
+  ::Window OpenPreferences(::Window main) const {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      Focus(main);
+      Press({XK_Control_L, XK_comma});
+      if (Shown(kDialog)) {
+        const ::Window dialog = WindowsTitled(kDialog).back();
+        Focus(dialog);
+        return dialog;
+      }
+    }
+    return 0;
+  }
+
+  // Sends the keys to the dialog until it has gone.
+  bool CloseWith(std::initializer_list<KeySym> keys) const {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      if (!WindowsTitled(kDialog).empty()) Focus(WindowsTitled(kDialog).back());
+      Press(keys);
+      if (Gone(kDialog)) return true;
+    }
+    return false;
+  }
+
+  std::string StoredBufferSize() const { return IniDocument(ReadAll(Settings())).Get("audio", "buffer").value_or(""); }
+  fs::path Settings() const { return home.ConfigHome() / "OrvelNormalizer" / "settings.ini"; }
+
+  // Up to a second and a half for a window to show or go.
+  bool Shown(const char* title) const { return Within([&] { return !WindowsTitled(title).empty(); }); }
+  bool Gone(const char* title) const { return Within([&] { return WindowsTitled(title).empty(); }); }
+  static bool Within(const std::function<bool()>& done) {
+    for (int i = 0; i < 75; ++i) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+  }
+
+  static constexpr const char* kDialog = "Preferences";
+};
+
+TEST_F(ProgramPreferences, WithJackAudioCtrlCommaOpensEscapeChangesNothingAndANewBufferSizeIsSavedAndRestarts) {
+  if (!orveltest::ServerProcess::Installed("jackd")) GTEST_SKIP() << "jackd is not installed";
+  orveltest::JackServer server;
+  ASSERT_TRUE(server.Ready()) << "the JACK server did not start";
+  fs::create_directories(Settings().parent_path());
+  ASSERT_TRUE(orveltest::WriteAll(Settings(), "[audio]\r\ndriver=1\r\nsr=48000\r\n"));
+  const JackClientArrivals streams("RtApiJack");
+  ASSERT_TRUE(streams.Active());
+  const orveltest::JackTestClient probe("orvelprobe", 0, 0, 0.0, 0.0, 0);
+  ASSERT_TRUE(probe.Active());
+  const auto streamPorts = [&] { return probe.Ports("^RtApiJack:", 0).size(); };
+
+  auto program = Start({});
+  const ::Window main = MainWindow();
+  ASSERT_NE(main, 0u) << Log();
+  ASSERT_TRUE(WaitFor([&] { return streamPorts() == 4; })) << Log();  // a duplex stream
+  ASSERT_EQ(streams.Count(), 1);
+  const std::string started = ReadAll(Settings());  // written at the start
+  const fs::file_time_type startedTime = fs::last_write_time(Settings());
+  const std::size_t storedBuffer = started.find("buffer=512\r\n");
+  ASSERT_NE(storedBuffer, std::string::npos) << started;
+
+  // Escape: Cancel, with nothing changed.
+  ASSERT_NE(OpenPreferences(main), 0u) << "Ctrl+, opened nothing\n" << Log();
+  ASSERT_TRUE(CloseWith({XK_Escape}));
+  ASSERT_NE(OpenPreferences(main), 0u);  // the Cancel before has ended
+  EXPECT_EQ(ReadAll(Settings()), started);
+  EXPECT_EQ(fs::last_write_time(Settings()), startedTime);  // not even written again
+  EXPECT_EQ(streams.Count(), 1);
+
+  // The focus starts on OK; Tab goes on to Cancel, the driver list and the buffer-size list,
+  // where Down picks the next size; Return is OK. Keys lost on a dialog shown a moment ago
+  // leave an OK or a Cancel without a change: the keys are sent again to a dialog opened anew
+  // until the new size is stored.
+  int arrivalsBefore = 0;
+  for (int attempt = 0; attempt < 5 && StoredBufferSize() != "1024"; ++attempt) {
+    arrivalsBefore = streams.Count();
+    for (const KeySym key : {XK_Tab, XK_Tab, XK_Tab, XK_Down, XK_Return}) Press({key});
+    if (!Gone(kDialog)) {
+      ASSERT_TRUE(CloseWith({XK_Escape}));
+    }
+    ASSERT_NE(OpenPreferences(main), 0u);  // the OK and the save after it have ended
+  }
+  std::string expected = started;
+  expected.replace(storedBuffer, 10, "buffer=1024");
+  EXPECT_EQ(ReadAll(Settings()), expected);  // the whole file written again
+  EXPECT_EQ(streams.Count(), arrivalsBefore + 1) << "the stream did not restart";
+  EXPECT_TRUE(WaitFor([&] { return streamPorts() == 4; }));
+
+  ASSERT_TRUE(CloseWith({XK_Escape}));
+  QuitFromTheMenu(main);
+  EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
+}
+
+}  // namespace
