@@ -44,7 +44,9 @@ TEST_F(Program, AScreenshotStartSavesTheEditorAtTheScreensScaleAndEnds) {
     iplug::RgbaImage expected = editor.Render();
     for (std::size_t i = 3; i < expected.pixels.size(); i += 4) expected.pixels[i] = 255;
     const orveltest::ImageDifference difference = orveltest::Compare(image, expected);
-    EXPECT_LE(difference.DifferingFraction(image), orveltest::kMaxFraction)
+    // The program's window has run its idle timer (the graph's fader mark is drawn); the
+    // two renderers may round a level apart.
+    EXPECT_LE(difference.FractionBeyondMaxStep(image), orveltest::kMaxFraction)
         << "scale " << scale << ", largest step " << difference.largestStep;
     for (std::size_t i = 3; i < image.pixels.size(); i += 4) ASSERT_EQ(image.pixels[i], 255);
   }

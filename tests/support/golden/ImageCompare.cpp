@@ -22,6 +22,7 @@ ImageDifference Compare(const iplug::RgbaImage& a, const iplug::RgbaImage& b) {
     int step = 0;
     for (std::size_t c = 0; c < 4; ++c) step = std::max(step, std::abs(a.pixels[p + c] - b.pixels[p + c]));
     if (step > 0) ++d.differingPixels;
+    if (step > kMaxStep) ++d.pixelsBeyondMaxStep;
     d.largestStep = std::max(d.largestStep, step);
   }
   return d;

@@ -9,12 +9,20 @@
 
 namespace orveltest {
 
+constexpr int kMaxStep = 2;
+constexpr double kMaxFraction = 0.001;
+
 struct ImageDifference {
   bool sameSize = false;
-  long differingPixels = 0;  // pixels with any channel different
-  int largestStep = 0;       // the largest difference of one channel, in levels
-  double DifferingFraction(const iplug::RgbaImage& image) const {
-    return static_cast<double>(differingPixels) / (static_cast<double>(image.width) * image.height);
+  long differingPixels = 0;      // pixels with any channel different
+  long pixelsBeyondMaxStep = 0;  // pixels with a channel more than kMaxStep levels apart
+  int largestStep = 0;           // the largest difference of one channel, in levels
+  double DifferingFraction(const iplug::RgbaImage& image) const { return Fraction(differingPixels, image); }
+  double FractionBeyondMaxStep(const iplug::RgbaImage& image) const { return Fraction(pixelsBeyondMaxStep, image); }
+
+ private:
+  static double Fraction(long pixels, const iplug::RgbaImage& image) {
+    return static_cast<double>(pixels) / (static_cast<double>(image.width) * image.height);
   }
 };
 
@@ -26,8 +34,6 @@ iplug::RgbaImage ReadPng(const std::filesystem::path& path);
 // Empty when image matches the golden image name in goldenDir (at most kMaxStep levels on at most
 // kMaxFraction of the pixels), else what differs. With ORVEL_UPDATE_GOLDEN=1 in the
 // environment the golden image is replaced instead.
-constexpr int kMaxStep = 2;
-constexpr double kMaxFraction = 0.001;
 std::string CheckGolden(const iplug::RgbaImage& image, const std::filesystem::path& goldenDir,
                         const std::string& name);
 
