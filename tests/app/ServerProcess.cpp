@@ -27,28 +27,41 @@ std::filesystem::path TempFolder() {
   return tmp && tmp[0] == '/' ? tmp : "/tmp";
 }
 
+// The strings as the null-ended array of pointers that execve takes.
+std::vector<char*> PointerArray(const std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (const std::string& entry : strings) pointers.push_back(const_cast<char*>(entry.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 }  // namespace
 
-ServerProcess::ServerProcess(const std::vector<std::string>& argv, const std::filesystem::path& log) {
-  const std::filesystem::path program = Find(argv.at(0));
-  if (program.empty()) return;
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
+pid_t SpawnLogged(const std::filesystem::path& path, const std::vector<std::string>& argv,
+                  const std::vector<std::string>* environment, const std::filesystem::path& log, bool appendLog,
+                  int deathSignal) {
+  const std::vector<char*> args = PointerArray(argv);
+  const std::vector<char*> envp = environment ? PointerArray(*environment) : std::vector<char*>{};
+  const int logFlags = O_WRONLY | O_CREAT | O_CLOEXEC | (appendLog ? O_APPEND : O_TRUNC);
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid == 0) {  // only calls that are safe after a fork, up to the exec
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test that crashes takes its server with it
+    ::prctl(PR_SET_PDEATHSIG, deathSignal);
     if (::getppid() != parent) ::_exit(127);
     const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int out = ::open(log.c_str(), logFlags, 0644);
     if (in < 0 || out < 0 || ::dup2(in, STDIN_FILENO) < 0 || ::dup2(out, STDOUT_FILENO) < 0 ||
         ::dup2(out, STDERR_FILENO) < 0)
       ::_exit(127);
-    ::execve(program.c_str(), args.data(), environ);
+    ::execve(path.c_str(), args.data(), environment ? envp.data() : environ);
     ::_exit(127);
   }
-  mPid = pid;
+  return pid;
+}
+
+ServerProcess::ServerProcess(const std::vector<std::string>& argv, const std::filesystem::path& log) {
+  const std::filesystem::path program = Find(argv.at(0));
+  if (!program.empty()) mPid = SpawnLogged(program, argv, nullptr, log, false, SIGTERM);
 }
 
 ServerProcess::~ServerProcess() {

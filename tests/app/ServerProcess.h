@@ -12,6 +12,14 @@
 
 namespace orveltest {
 
+// Starts the program at path with the argument vector (argv[0] included) and the
+// environment (this process's when null), no shell: the standard input from /dev/null, the
+// output and errors into log (appended, or the file started anew); the child gets
+// deathSignal should this process die first. The child's id, or -1.
+pid_t SpawnLogged(const std::filesystem::path& path, const std::vector<std::string>& argv,
+                  const std::vector<std::string>* environment, const std::filesystem::path& log, bool appendLog,
+                  int deathSignal);
+
 class ServerProcess {
  public:
   ServerProcess(const std::vector<std::string>& argv, const std::filesystem::path& log);

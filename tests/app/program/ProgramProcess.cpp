@@ -1,13 +1,12 @@
 #include "ProgramProcess.h"
 
-#include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <thread>
+
+#include "ServerProcess.h"
 
 extern char** environ;
 
@@ -37,27 +36,8 @@ ProgramProcess::ProgramProcess(const std::filesystem::path& program, const std::
                                const std::filesystem::path& log) {
   std::vector<std::string> argv{program.string()};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<char*> args;
-  for (std::string& arg : argv) args.push_back(arg.data());
-  args.push_back(nullptr);
-  std::vector<std::string> environment = ProgramEnvironment();
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  const pid_t parent = ::getpid();
-  const pid_t pid = ::fork();
-  if (pid == 0) {  // only calls that are safe after a fork, up to the exec
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(127);
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (in < 0 || out < 0 || ::dup2(in, STDIN_FILENO) < 0 || ::dup2(out, STDOUT_FILENO) < 0 ||
-        ::dup2(out, STDERR_FILENO) < 0)
-      ::_exit(127);
-    ::execve(args[0], args.data(), envp.data());
-    ::_exit(127);
-  }
-  mPid = pid;
+  const std::vector<std::string> environment = ProgramEnvironment();
+  mPid = SpawnLogged(program, argv, &environment, log, true, SIGKILL);
 }
 
 ProgramProcess::~ProgramProcess() {
