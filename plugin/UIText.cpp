@@ -59,7 +59,7 @@ const std::array<std::array<const char*, kNumUIStrings>, 2> kUIStrings = {{
         "Zdarma  -  bez poplatku, bez registrace",  // 51
         "Tento program je poskytovan BEZ JAKEKOLI ZARUKY,",  // 52
         "v rozsahu, ktery povoluje platne pravo.",  // 53
-        "Postaveno s vlastnim frameworkem a VST 3 SDK (c) Steinberg Media Technologies GmbH",  // 54
+        "Postaveno s vlastnim frameworkem, NanoVG, stb, RtAudio/RtMidi, GTK a VST 3 SDK (c) Steinberg",  // 54
         "Pismo Roboto (c) Google Inc., Apache License 2.0",  // 55
         "VST je ochranna znamka Steinberg Media Technologies GmbH",  // 56
         "Uplne licence: LICENSES.txt",  // 57
@@ -122,7 +122,7 @@ const std::array<std::array<const char*, kNumUIStrings>, 2> kUIStrings = {{
         "Free of charge  -  no fees, no registration",  // 51
         "This program comes with ABSOLUTELY NO WARRANTY,",  // 52
         "to the extent permitted by applicable law.",  // 53
-        "Built with our own framework and the VST 3 SDK (c) Steinberg Media Technologies GmbH",  // 54
+        "Built with our own framework, NanoVG, stb, RtAudio/RtMidi, GTK and the VST 3 SDK (c) Steinberg",  // 54
         "Roboto typeface (c) Google Inc., Apache License 2.0",  // 55
         "VST is a trademark of Steinberg Media Technologies GmbH",  // 56
         "Full licences: LICENSES.txt",  // 57

@@ -121,11 +121,11 @@ TEST_F(Language, EveryTextIsPrintableAsciiAndTheBlankRunsAreKept) {
   EXPECT_STREQ(cs[46], "Na doraz  (-6)");
   EXPECT_STREQ(en[49], "LUFS normalisation  -  EBU R128 / IEC 61672");
   EXPECT_EQ(std::string(cs[55]).rfind("Pismo Roboto", 0), 0u);
-  // The credits name the framework and the VST 3 SDK with its rights holder, in both
-  // languages (every licence is in LICENSES.txt, which the about lines name).
+  // The credits name what the product ships with and the VST 3 SDK's rights holder, in both
+  // languages (the licences are in LICENSES.txt, which the about lines name).
   EXPECT_EQ(std::string(cs[54]).rfind("Postaveno s", 0), 0u);
   EXPECT_EQ(std::string(en[54]).rfind("Built with", 0), 0u);
-  for (const char* part : {"framework", "VST 3 SDK", "Steinberg Media Technologies GmbH"}) {
+  for (const char* part : {"framework", "NanoVG", "stb", "VST 3 SDK", "Steinberg", "RtAudio", "RtMidi", "GTK"}) {
     EXPECT_NE(std::string(cs[54]).find(part), std::string::npos) << part;
     EXPECT_NE(std::string(en[54]).find(part), std::string::npos) << part;
   }
