@@ -50,6 +50,7 @@ TEST_F(JackHost, ADuplexStreamAtJacksPeriodCarriesAClientsSineThroughThePlugIn) 
   // and the gain's rise hardly bends the phase (that bend grows as the frequency falls).
   constexpr double kFrequency = 50.0;
   constexpr double kAmplitude = 0.03;  // far below the -14 LUFS target
+  constexpr double kMaxResidue = 0.01;  // the gain's rise over five periods leaves far less
   constexpr auto kSinePeriod = static_cast<std::size_t>(JackServer::kSampleRate / kFrequency);
   const std::size_t kSettle = 3 * JackServer::kSampleRate / 2;  // the gain rises for 1.5 s first
   const std::size_t kFrames = 10 * JackServer::kSampleRate;
@@ -69,10 +70,33 @@ TEST_F(JackHost, ADuplexStreamAtJacksPeriodCarriesAClientsSineThroughThePlugIn) 
   }
 
   // The first five sine periods after the settling time that the sink heard whole, with no
-  // xrun of the server near them (a busy machine may need a few tries): the sine's phase
-  // there gives the delay, its level the gain.
+  // xrun of the server near them and nothing but a sine in them (a busy machine may need a
+  // few tries; a cycle some client missed without an xrun leaves a gap or a repeat, which
+  // the fit's residue shows): the sine's phase there gives the delay, its level the gain.
   const std::vector<float>& out = sink.Recording();
   const std::size_t window = 5 * kSinePeriod;
+  const double step = source.PhaseStep();
+  struct SineFit {
+    double delay = 0.0;  // frames, within one sine period
+    double rms = 0.0;
+    double residue = 1.0;  // the share of the energy the fitted sine leaves
+  };
+  const auto fit = [&](std::size_t end) {
+    double inPhase = 0.0, quadrature = 0.0, energy = 0.0;
+    for (std::size_t k = end - window; k < end; ++k) {
+      const double angle = step * (static_cast<double>(sink.FirstFrameTime()) + static_cast<double>(k));
+      inPhase += out[k] * std::sin(angle);
+      quadrature += out[k] * std::cos(angle);
+      energy += static_cast<double>(out[k]) * out[k];
+    }
+    SineFit result;
+    result.delay = std::atan2(-quadrature, inPhase) / step;
+    if (result.delay < 0.0) result.delay += static_cast<double>(kSinePeriod);
+    result.rms = std::sqrt(energy / static_cast<double>(window));
+    const double fitted = 2.0 * (inPhase * inPhase + quadrature * quadrature) / static_cast<double>(window);
+    if (energy > 0.0) result.residue = std::max(0.0, energy - fitted) / energy;
+    return result;
+  };
   const auto clean = [&](std::size_t end) {
     const auto first = out.begin() + static_cast<std::ptrdiff_t>(end - window);
     if (std::any_of(first, first + static_cast<std::ptrdiff_t>(window), [](float x) { return std::isnan(x); }))
@@ -81,7 +105,7 @@ TEST_F(JackHost, ADuplexStreamAtJacksPeriodCarriesAClientsSineThroughThePlugIn) 
     const std::vector<jack_nframes_t> xruns = sink.Xruns();
     return std::none_of(xruns.begin(), xruns.end(), [&](jack_nframes_t t) {
       return t + JackServer::kPeriodFrames >= start && t <= start + window + JackServer::kPeriodFrames;
-    });
+    }) && fit(end).residue < kMaxResidue;
   };
   std::size_t end = kSettle + window;
   for (; end <= kFrames; end += JackServer::kPeriodFrames) {
@@ -89,16 +113,8 @@ TEST_F(JackHost, ADuplexStreamAtJacksPeriodCarriesAClientsSineThroughThePlugIn) 
     if (clean(end)) break;
   }
   ASSERT_LE(end, kFrames) << "no clean stretch in 10 s (" << sink.Xruns().size() << " xruns)";
-  const double step = source.PhaseStep();
-  double inPhase = 0.0, quadrature = 0.0, energy = 0.0;
-  for (std::size_t k = end - window; k < end; ++k) {
-    const double angle = step * (static_cast<double>(sink.FirstFrameTime()) + static_cast<double>(k));
-    inPhase += out[k] * std::sin(angle);
-    quadrature += out[k] * std::cos(angle);
-    energy += static_cast<double>(out[k]) * out[k];
-  }
-  double delay = std::atan2(-quadrature, inPhase) / step;
-  if (delay < 0.0) delay += static_cast<double>(kSinePeriod);
+  const SineFit heard = fit(end);
+  const double delay = heard.delay;
   // The plug-in's reported latency, and whole JACK periods: RtAudio's JACK stream runs the
   // callback on the input it captured one period before (a pass-through plug-in measures
   // exactly one period on this path), and each cycle the host may miss under load adds one.
@@ -106,7 +122,8 @@ TEST_F(JackHost, ADuplexStreamAtJacksPeriodCarriesAClientsSineThroughThePlugIn) 
   const double periods = std::round(beyondLatency / JackServer::kPeriodFrames);
   EXPECT_GE(periods, 1.0) << "delay " << delay;
   EXPECT_NEAR(beyondLatency, periods * JackServer::kPeriodFrames, 0.5) << "delay " << delay;
-  const double outputRms = std::sqrt(energy / static_cast<double>(window));
+  const double outputRms = heard.rms;
+  RecordProperty("residue", std::to_string(heard.residue));
   RecordProperty("delayFrames", std::to_string(delay));
   RecordProperty("gainDb", std::to_string(20.0 * std::log10(outputRms * std::numbers::sqrt2 / kAmplitude)));
   EXPECT_GT(outputRms, 2.0 * kAmplitude / std::numbers::sqrt2);  // raised by more than 6 dB towards the target
