@@ -13,20 +13,21 @@ extern char** environ;
 namespace orveltest {
 namespace {
 
-// This process's environment, with the driver pin preloaded; under AddressSanitizer the
-// pin may come before its runtime.
+// This process's environment, without the leak check at the program's exit: with GTK's,
+// GLib's and Mesa's threads about, LeakSanitizer's stop-the-world tracer now and then
+// crashes there ("Tracer caught signal 11") and turns any exit code into 1. The program's
+// code is leak-checked in process by the main window's tests. Address errors still end it.
 std::vector<std::string> ProgramEnvironment() {
   std::vector<std::string> environment;
-  std::string asanOptions = "ASAN_OPTIONS=verify_asan_link_order=0";
+  std::string asanOptions = "ASAN_OPTIONS=detect_leaks=0";
   for (char** variable = environ; *variable; ++variable) {
     const std::string entry(*variable);
     if (entry.rfind("ASAN_OPTIONS=", 0) == 0)
-      asanOptions = entry + ":verify_asan_link_order=0";
-    else if (entry.rfind("LD_PRELOAD=", 0) != 0)
+      asanOptions = entry + ":detect_leaks=0";
+    else
       environment.push_back(entry);
   }
   environment.push_back(asanOptions);
-  environment.push_back(std::string("LD_PRELOAD=") + ORVEL_MESA_PIN);
   return environment;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The standalone program run as a process of its own, with an argument vector (no shell),
-// this process's environment with Mesa's software driver kept loaded (MesaDriverPin.c, for
-// the leak check), and its output in a log file; killed and reaped should the test end
-// first.
+// this process's environment (no leak check at its exit), and its output in a log file;
+// killed and reaped should the test end first.
 #include <sys/types.h>
 
 #include <filesystem>

@@ -55,7 +55,7 @@ TEST_F(Program, AScreenshotStartSavesTheEditorAtTheScreensScaleAndEnds) {
 TEST_F(Program, AScreenshotThatCannotBeSavedEndsWithTwo) {
   const fs::path shot = home.Root() / "missing" / "shot.png";
   auto program = Start({"--screenshot", shot.string()});
-  EXPECT_EQ(program->Wait(kExitGuardMs), 2);
+  EXPECT_EQ(program->Wait(kExitGuardMs), 2) << Log();
   EXPECT_NE(Log().find(shot.string()), std::string::npos) << Log();
   EXPECT_FALSE(fs::exists(shot));
 }
