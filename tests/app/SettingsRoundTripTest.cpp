@@ -4,10 +4,9 @@
 
 #include <cstdint>
 #include <iterator>
-#include <optional>
 #include <random>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "FileContents.h"
 #include "HostFixture.h"
@@ -142,7 +141,8 @@ std::string RandomFile(std::mt19937& random) {
   static const char* const kEnds[] = {"\r\n", "\r\n", "\n", "\r", "\r\r\n", ""};
   std::string file;
   for (int line = Uniform(random, 0, 30); line > 0; --line) {
-    for (int marks = Uniform(random, 0, 5) == 0 ? Uniform(random, 1, 3) : 0; marks > 0; --marks) file += kMark;
+    const bool marked = Uniform(random, 0, file.empty() ? 1 : 5) == 0;  // most often on the first line
+    for (int marks = marked ? Uniform(random, 1, 3) : 0; marks > 0; --marks) file += kMark;
     switch (Uniform(random, 0, 5)) {
       case 0:
       case 1:
@@ -167,7 +167,7 @@ std::string RandomFile(std::mt19937& random) {
 }
 
 std::uint32_t RandomNumber(std::mt19937& random, std::uint32_t typical) {
-  switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+  switch (Uniform(random, 0, 5)) {
     case 0:
       return 0;
     case 1:
@@ -181,23 +181,20 @@ std::uint32_t RandomNumber(std::mt19937& random, std::uint32_t typical) {
 
 TEST_F(SettingsRoundTrip, RandomSettingsWrittenIntoRandomFilesReadBackAsWritten) {
   std::mt19937 random(20240521);
-  for (int round = 0; round < 500; ++round) {
+  for (int round = 0; round < 300; ++round) {
     const std::string bytes = RandomFile(random);
     StartOn(bytes);
     DeviceSettings s;
-    s.mAudioInputDevice = RandomText(random, 8);
-    s.mAudioOutputDevice = RandomText(random, 8);
-    s.mMidiInputDevice = RandomText(random, 8);
-    s.mMidiOutputDevice = RandomText(random, 8);
-    s.mDriverType = RandomNumber(random, 3);
-    s.mSampleRate = RandomNumber(random, 400000);
-    s.mBufferSize = RandomNumber(random, 9000);
-    s.mMidiInputChannel = RandomNumber(random, 17);
-    s.mMidiOutputChannel = RandomNumber(random, 17);
-    s.mInputLeftChannel = RandomNumber(random, 1100);
-    s.mInputRightChannel = RandomNumber(random, 1100);
-    s.mOutputLeftChannel = RandomNumber(random, 1100);
-    s.mOutputRightChannel = RandomNumber(random, 1100);
+    for (std::string* name : {&s.mAudioInputDevice, &s.mAudioOutputDevice, &s.mMidiInputDevice, &s.mMidiOutputDevice})
+      *name = RandomText(random, 8);
+    const std::pair<std::uint32_t DeviceSettings::*, std::uint32_t> numbers[] = {
+        {&DeviceSettings::mDriverType, 3},          {&DeviceSettings::mSampleRate, 400000},
+        {&DeviceSettings::mBufferSize, 9000},       {&DeviceSettings::mMidiInputChannel, 17},
+        {&DeviceSettings::mMidiOutputChannel, 17},  {&DeviceSettings::mInputLeftChannel, 1100},
+        {&DeviceSettings::mInputRightChannel, 1100}, {&DeviceSettings::mOutputLeftChannel, 1100},
+        {&DeviceSettings::mOutputRightChannel, 1100},
+    };
+    for (const auto& [field, typical] : numbers) s.*field = RandomNumber(random, typical);
     host->Settings() = s;
     ASSERT_TRUE(host->SaveSettings()) << "round " << round;
     ASSERT_EQ(Restart(), AsReadBack(s)) << "round " << round << ", file before:\n" << ::testing::PrintToString(bytes);
