@@ -86,10 +86,9 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   int links = 0;
   while (::lstat(target.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
     if (++links > kMaxLinks) return false;  // a loop, or a chain longer than the system follows
-    // Some file systems report no size for a link: room for the longest path then.
-    std::string link(std::max<std::size_t>(static_cast<std::size_t>(status.st_size), PATH_MAX) + 1, '\0');
+    std::string link(PATH_MAX, '\0');  // a link's text is shorter than the longest path
     const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
-    if (length < 0 || static_cast<std::size_t>(length) >= link.size()) return false;  // gone or changed meanwhile
+    if (length < 0 || static_cast<std::size_t>(length) >= link.size()) return false;  // gone meanwhile
     link.resize(static_cast<std::size_t>(length));
     target = target.parent_path() / link;  // a relative target starts in the link's folder
   }
