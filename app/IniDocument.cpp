@@ -54,7 +54,9 @@ std::string EncodeValue(std::string_view value) {
 }  // namespace
 
 IniDocument::IniDocument(std::string_view text) {
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  // All of them: a mark left on the first line would hide a section there, and Text() could not
+  // give that line back (the next read would drop the mark).
+  while (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);

@@ -13,7 +13,8 @@
 class IniDocument {
  public:
   IniDocument() = default;
-  // Lines end in LF or CR LF; a leading UTF-8 byte-order mark is dropped.
+  // Lines end in LF or CR LF; the UTF-8 byte-order marks the text begins with (one or more)
+  // are dropped. IniDocument(Text()) holds the same lines again, whatever the text was.
   explicit IniDocument(std::string_view text);
 
   // The key's value; empty when the section or the key is missing.

@@ -127,7 +127,7 @@ void MainWindow::Command(EMainCommand command) {
       ShowAbout();
       break;
     case EMainCommand::kPreferences:
-      if (mPreferences && mPreferences(Window()) && gStandaloneHost) gStandaloneHost->SaveSettings();
+      if (mPreferences && mPreferences(Window()) && gStandaloneHost) gStandaloneHost->SaveConfirmedSettings();
       break;
     case EMainCommand::kQuit:
       Close(kExitNormal);

@@ -48,7 +48,8 @@ class MainWindow {
   // The editor's pixels, every one opaque; empty without an editor.
   iplug::RgbaImage CaptureEditor() const;
   // The dialog that Preferences runs (RunPreferencesDialog unless replaced); when it ends
-  // with OK, the settings are saved.
+  // with OK, the settings are saved (SaveConfirmedSettings: also over a file the program
+  // could not use).
   void SetPreferencesFunc(PreferencesFunc preferences) { mPreferences = std::move(preferences); }
 
  private:

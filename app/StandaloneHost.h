@@ -74,14 +74,24 @@ class StandaloneHost {
 
   // --- Settings and "settings.ini" (StandaloneSettings.cpp) ---
   // Reads the file in ${XDG_CONFIG_HOME:-$HOME/.config}/OrvelNormalizer/, creating the
-  // folder, then writes it back whole. Without a configuration folder (neither variable
-  // names an absolute path) no file is touched and the settings stay in memory. Always true.
+  // folder, then writes it back whole (SaveSettings). A file that is there but cannot be
+  // used (larger than 256 KiB, unreadable, not a regular file) is not read: the settings
+  // stay as they are in memory and a line on the standard error stream says so. Without a
+  // configuration folder (neither variable names an absolute path) no file is touched and
+  // the settings stay in memory. Always true.
   bool LoadSettings();
-  // Writes every field of the current settings, keeping the file's other lines, in one step
-  // (temporary file and rename). False, with the old file untouched and a line on the
-  // standard error stream, when it cannot be written; false without a settings path.
+  // The save of the program's own occasions (start-up, device and port fallbacks): writes
+  // every field of the current settings, keeping the file's other lines, in one step
+  // (WriteFileAtomically: a link stays a link, permission bits are kept). Lines that would
+  // take the file beyond 256 KiB are dropped, with a line on the standard error stream. A
+  // file that cannot be used is left exactly as it is (false). False, with the old file
+  // untouched and a line on the standard error stream, when it cannot be written; false
+  // without a settings path.
   bool SaveSettings();
-  // How many times SaveSettings has written the file.
+  // The save of the user's OK in Preferences: as SaveSettings, but a file that cannot be used
+  // is replaced.
+  bool SaveConfirmedSettings();
+  // How many times SaveSettings or SaveConfirmedSettings has written the file.
   std::uint64_t SettingsSaves() const { return mSettingsSaves; }
   // The nine audio fields (driver, devices, rate, buffer size, channel numbers) equal.
   static bool AudioSettingsEqual(const DeviceSettings& a, const DeviceSettings& b);
@@ -156,6 +166,7 @@ class StandaloneHost {
   static void MidiInputCallback(double timeStamp, std::span<const unsigned char> message, void* userData) noexcept;
 
  private:
+  bool WriteSettings(bool replaceUnusable);
   void RenderAudio(double* output, double* input, std::uint32_t nFrames) noexcept;
   IMidiPorts* MidiPorts(int direction) const;
 

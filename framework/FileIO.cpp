@@ -1,6 +1,7 @@
 #include "FileIO.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 
 namespace iplug {
 namespace {
+
+constexpr int kMaxLinks = 40;  // symbolic links followed in a row, as the system itself does
 
 // Closes a descriptor at the end of a scope.
 class FileDescriptor {
@@ -77,14 +80,29 @@ bool ReadFileCapped(const std::filesystem::path& path, std::size_t maxBytes, std
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  std::string pattern = path.string() + ".tmp-XXXXXX";
+  // A symbolic link stays: the file it finally leads to is the one replaced.
+  std::filesystem::path target = path;
+  struct stat status {};
+  int links = 0;
+  while (::lstat(target.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    if (++links > kMaxLinks) return false;  // a loop, or a chain longer than the system follows
+    std::string link(PATH_MAX, '\0');  // a link's text is shorter than the longest path
+    const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= link.size()) return false;  // gone meanwhile
+    link.resize(static_cast<std::size_t>(length));
+    target = target.parent_path() / link;  // a relative target starts in the link's folder
+  }
+  const bool replacing = ::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  const mode_t mode = replacing ? (status.st_mode & 0777) : 0644;
+
+  std::string pattern = target.string() + ".tmp-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
   if (file.Get() < 0) return false;
 
-  const bool written = ::fchmod(file.Get(), 0644) == 0 && WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0;
-  if (file.Close() && written && ::rename(name.data(), path.c_str()) == 0) return true;
+  const bool written = ::fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0;
+  if (file.Close() && written && ::rename(name.data(), target.c_str()) == 0) return true;
   ::unlink(name.data());
   return false;
 }

@@ -16,6 +16,11 @@ bool ReadFileCapped(const std::filesystem::path& path, std::size_t maxBytes, std
 // Replaces the file with exactly these bytes: writes a temporary file in the same folder,
 // flushes it to disk and renames it over the target. False on any failure, with the old
 // file untouched and no temporary file left behind.
+// A path that is a symbolic link (or a chain of them) stays one: the file it finally leads to
+// is replaced, with the temporary file beside it, and a link to a missing file creates that
+// file. A loop of links, or more than 40 in a row, fails. The new file keeps the permission
+// bits of the regular file it replaces (read-only stays read-only); a new file gets 0644.
+// Owner and hard links are not kept: the file is a new one.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // The outcome of WriteNewFile.

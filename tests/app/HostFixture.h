@@ -1,11 +1,24 @@
 #pragma once
 // A standalone host on fake device libraries and a recording plug-in, in a fresh home folder.
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <ostream>
 
 #include "AppTestPlugin.h"
 #include "FakeDevices.h"
 #include "StandaloneHost.h"
 #include "TempHome.h"
+
+// A record in a failed check: its 13 fields, names quoted and escaped.
+inline void PrintTo(const DeviceSettings& s, std::ostream* out) {
+  *out << "{driver " << s.mDriverType << ", in " << testing::PrintToString(s.mAudioInputDevice) << ", out "
+       << testing::PrintToString(s.mAudioOutputDevice) << ", channels " << s.mInputLeftChannel << ' '
+       << s.mInputRightChannel << ' ' << s.mOutputLeftChannel << ' ' << s.mOutputRightChannel << ", buffer "
+       << s.mBufferSize << ", sr " << s.mSampleRate << ", MIDI in " << testing::PrintToString(s.mMidiInputDevice)
+       << " channel " << s.mMidiInputChannel << ", MIDI out " << testing::PrintToString(s.mMidiOutputDevice)
+       << " channel " << s.mMidiOutputChannel << '}';
+}
 
 namespace orveltest {
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "FileContents.h"
 #include "FileIO.h"
@@ -108,6 +111,112 @@ TEST(Platform, AFailedAtomicWriteKeepsTheOldFileAndCleansUp) {
   EXPECT_TRUE(fs::is_directory(occupied));
   EXPECT_EQ(ReadAll(occupied / "inside"), "keep");
   EXPECT_EQ(FilesIn(dir), 1);
+}
+
+mode_t PermissionBits(const fs::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+TEST(Platform, AnAtomicWriteKeepsThePermissionBitsOfTheFileItReplaces) {
+  const orveltest::TempHome temp;
+  for (const mode_t mode : {0444, 0600, 0640, 0755, 0000}) {
+    const fs::path file = temp.Root() / ("mode " + std::to_string(mode));
+    WriteRaw(file, "old");
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    ASSERT_TRUE(iplug::WriteFileAtomically(file, "new")) << std::oct << mode;
+    EXPECT_EQ(PermissionBits(file), mode) << std::oct << mode;
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    EXPECT_EQ(ReadAll(file), "new") << std::oct << mode;
+  }
+  const fs::path fifo = temp.Root() / "fifo";  // not a regular file: replaced by a new one
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_TRUE(iplug::WriteFileAtomically(fifo, "new"));
+  EXPECT_TRUE(fs::is_regular_file(fifo));
+  EXPECT_EQ(PermissionBits(fifo), 0644u);
+}
+
+TEST(Platform, AnAtomicWriteThroughSymbolicLinksReplacesTheFinalTargetAndKeepsEveryLink) {
+  const orveltest::TempHome temp;
+  const fs::path dir = temp.Root() / "config";
+  const fs::path dotfiles = temp.Root() / "dotfiles";
+  fs::create_directories(dotfiles / "deeper");
+  const fs::path target = dotfiles / "settings.ini";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name in dir -> its text, the first is written
+    fs::path target;                                         // the file that gets the bytes
+    mode_t mode;                                             // its bits afterwards
+  };
+  const std::string absolute = target.string();
+  const Case cases[] = {
+      {"an absolute link", {{"a.ini", absolute}}, target, 0600},
+      {"a relative link", {{"a.ini", "../dotfiles/settings.ini"}}, target, 0600},
+      {"a relative link through a folder", {{"a.ini", "../dotfiles/deeper/../settings.ini"}}, target, 0600},
+      {"a chain of links", {{"a.ini", "b.ini"}, {"b.ini", "../dotfiles/link.ini"}}, target, 0600},
+      {"a dangling link", {{"a.ini", "../dotfiles/new.ini"}}, dotfiles / "new.ini", 0644},
+  };
+  fs::create_symlink("settings.ini", dotfiles / "link.ini");  // relative to its own folder
+  for (const Case& c : cases) {
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    fs::remove(dotfiles / "new.ini");
+    WriteRaw(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    for (const auto& [name, text] : c.links) fs::create_symlink(text, dir / name);
+
+    ASSERT_TRUE(iplug::WriteFileAtomically(dir / c.links[0].first, "new")) << c.what;
+
+    for (const auto& [name, text] : c.links) {
+      ASSERT_TRUE(fs::is_symlink(dir / name)) << c.what;
+      EXPECT_EQ(fs::read_symlink(dir / name), text) << c.what;
+    }
+    EXPECT_TRUE(fs::is_symlink(dotfiles / "link.ini")) << c.what;
+    EXPECT_EQ(ReadAll(c.target), "new") << c.what;
+    EXPECT_EQ(PermissionBits(c.target), c.mode) << c.what;
+    EXPECT_EQ(FilesIn(dir), static_cast<int>(c.links.size())) << c.what;  // no temporary file left
+    EXPECT_EQ(FilesIn(dotfiles), c.target == target ? 3 : 4) << c.what;  // deeper, link.ini, the file(s)
+  }
+}
+
+TEST(Platform, AnAtomicWriteThroughALinkThatLeadsNowhereFailsAndChangesNothing) {
+  const orveltest::TempHome temp;
+  const fs::path dir = temp.Root() / "config";
+  fs::create_directory(dir);
+  fs::create_symlink("self.ini", dir / "self.ini");
+  fs::create_symlink("b.ini", dir / "a.ini");
+  fs::create_symlink("a.ini", dir / "b.ini");
+  fs::create_symlink("../missing/settings.ini", dir / "lost.ini");  // the target's folder is missing
+  fs::create_symlink("x0", dir / "long.ini");                        // 41 links in a row, then a file
+  for (int i = 0; i < 40; ++i) fs::create_symlink("x" + std::to_string(i + 1), dir / ("x" + std::to_string(i)));
+  WriteRaw(dir / "x40", "old");
+  const int files = FilesIn(dir);
+  for (const char* name : {"self.ini", "a.ini", "lost.ini", "long.ini"}) {
+    EXPECT_FALSE(iplug::WriteFileAtomically(dir / name, "new")) << name;
+    EXPECT_TRUE(fs::is_symlink(dir / name)) << name;
+  }
+  EXPECT_EQ(fs::read_symlink(dir / "a.ini"), "b.ini");
+  EXPECT_EQ(ReadAll(dir / "x40"), "old");
+  EXPECT_EQ(FilesIn(dir), files);
+  EXPECT_FALSE(fs::exists(temp.Root() / "missing"));
+  EXPECT_TRUE(iplug::WriteFileAtomically(dir / "x1", "new"));  // 39 links: still followed
+  EXPECT_EQ(ReadAll(dir / "x40"), "new");
+}
+
+TEST(Platform, AnAtomicWriteIntoAFolderThatCannotBeWrittenFailsAndKeepsTheFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
+  const orveltest::TempHome temp;
+  const fs::path locked = temp.Root() / "locked";
+  fs::create_directory(locked);
+  WriteRaw(locked / "settings.ini", "old");
+  fs::create_symlink(locked / "settings.ini", temp.Root() / "link.ini");
+  ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+  EXPECT_FALSE(iplug::WriteFileAtomically(temp.Root() / "link.ini", "new"));
+  EXPECT_FALSE(iplug::WriteFileAtomically(locked / "settings.ini", "new"));
+  ::chmod(locked.c_str(), 0755);
+  EXPECT_EQ(ReadAll(locked / "settings.ini"), "old");
+  EXPECT_EQ(FilesIn(locked), 1);
+  EXPECT_TRUE(fs::is_symlink(temp.Root() / "link.ini"));
 }
 
 TEST(Platform, ANewFileNeverReplacesAFileOrALinkAndAShortWriteLeavesNothing) {
