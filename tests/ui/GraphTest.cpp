@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "ControlFixture.h"
@@ -289,6 +290,56 @@ TEST_F(GraphControl, TheTargetLineAndLabelFollowTheTargetParameter) {
   ASSERT_EQ(strokes.size(), 1u);  // no curves in an empty history
   EXPECT_EQ(strokes[0].pattern.GetStop(0).mColor, orvelui::kColorAccent.WithAlpha(128));
   EXPECT_FLOAT_EQ(strokes[0].thickness, 1.0f);
+}
+
+// The box the framework measures for a drawn text: its width by its size, aligned as drawn.
+IRECT MeasuredBox(iplug::igraphics::IGraphics& g, const DrawCall& c) {
+  IRECT box = c.rect;
+  g.MeasureText(iplug::igraphics::IText(c.size, c.color, c.font.c_str(), c.align, c.valign), c.text.c_str(), box);
+  return box;
+}
+
+bool Overlap(const IRECT& a, const IRECT& b) { return a.L < b.R && b.L < a.R && a.T < b.B && b.T < a.B; }
+
+TEST_F(GraphControl, AFaderScaleMarkThatWouldOverlapTheTargetOrATimeLabelIsLeftOut) {
+  ASSERT_TRUE(graphics.LoadFont(orvelui::kFontRegular, orvelui::kFontRegularFile));
+  ASSERT_TRUE(graphics.LoadFont(orvelui::kFontBold, orvelui::kFontBoldFile));
+  Fill(100);
+  // The marks drawn, top to bottom. "-24" always sits on "now" at the bottom right.
+  struct Case {
+    double target;
+    std::vector<std::string> marks;
+  };
+  const Case cases[] = {
+      {-14.0, {"+24", "0", "-12"}},  // the default: "+12" would sit on "-14.0 LUFS"
+      {-12.0, {"+24", "0", "-12"}},
+      {-9.0, {"+24", "+12", "0", "-12"}},  // the label just clears "+12"
+      {-16.0, {"+24", "+12", "0", "-12"}},
+      {-23.0, {"+24", "+12", "0", "-12"}},
+      {-30.0, {"+24", "+12", "-12"}},
+      {-45.0, {"+24", "+12", "0"}},
+      {-60.0, {"+24", "+12", "0", "-12"}},
+      {0.0, {"+24", "+12", "0", "-12"}},
+  };
+  for (const Case& c : cases) {
+    SetParam(kParamTargetLufs, c.target);
+    Frame();
+    std::vector<std::string> marks;
+    std::vector<IRECT> boxes;  // the target label, the time labels and the marks
+    for (const DrawCall& t : backend->CallsOf(EDrawOp::Text)) {
+      const bool mark = t.color.WithAlpha(255) == orvelui::kColorFader && t.size == 8.4f;  // not the legend's F
+      if (mark) marks.push_back(t.text);
+      if (mark || t.text.ends_with(" LUFS") || t.text == "now" || t.text == "-15s")
+        boxes.push_back(MeasuredBox(graphics, t));
+    }
+    EXPECT_EQ(marks, c.marks) << c.target;
+    ASSERT_EQ(boxes.size(), c.marks.size() + 3) << c.target;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_GT(boxes[i].W(), 0.0f);  // measured with the real fonts
+      for (std::size_t k = i + 1; k < boxes.size(); ++k)
+        EXPECT_FALSE(Overlap(boxes[i], boxes[k])) << c.target << ": texts " << i << " and " << k;
+    }
+  }
 }
 
 TEST_F(GraphControl, TheTimeLabelsPutNowAtTheRightEndAndTheShownSpanAtTheLeft) {
