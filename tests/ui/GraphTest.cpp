@@ -12,6 +12,7 @@
 #include "GraphCurve.h"
 #include "GraphGeometry.h"
 #include "GraphParts.h"
+#include "LabelSpace.h"
 #include "LoudnessEngine.h"
 #include "OrvelGraph.h"
 #include "Palette.h"
@@ -300,6 +301,38 @@ IRECT MeasuredBox(iplug::igraphics::IGraphics& g, const DrawCall& c) {
 }
 
 bool Overlap(const IRECT& a, const IRECT& b) { return a.L < b.R && b.L < a.R && a.T < b.B && b.T < a.B; }
+
+using LabelSpaceDrawing = orveltest::ControlFixture;
+
+TEST_F(LabelSpaceDrawing, ALabelIsLeftOutOnlyWhereItsMeasuredBoxOverlapsAKeptOne) {
+  ASSERT_TRUE(graphics.LoadFont(orvelui::kFontRegular, orvelui::kFontRegularFile));
+  using iplug::igraphics::EAlign;
+  using iplug::igraphics::IText;
+  const IText right(10.0f, {}, orvelui::kFontRegular, EAlign::Far);
+  const IText left(10.0f, {}, orvelui::kFontRegular, EAlign::Near);
+  orvelui::LabelSpace labels;
+  backend->Clear();
+  labels.DrawKept(graphics, right, "kept", IRECT(0, 0, 100, 10));  // box: 100 - width to 100, 0 to 10
+  labels.DrawKept(graphics, right, "", IRECT(0, 20, 100, 30));     // nothing drawn, nothing kept
+  struct Case {
+    IText style;
+    IRECT bounds;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {right, IRECT(0, 10, 100, 20), true},          // touches the kept box from below
+      {right, IRECT(0, 9.9f, 100, 19.9f), false},    // a hair over it
+      {right, IRECT(0, -9.9f, 100, 0.1f), false},    // from above
+      {left, IRECT(0, 5, 100, 15), true},            // beside it on the same line
+      {right, IRECT(0, 5, 90, 15), false},           // its right end under the kept text
+      {right, IRECT(0, 20, 100, 30), true},          // where the empty text was not kept
+  };
+  for (const Case& c : cases) {
+    backend->Clear();
+    labels.DrawIfClear(graphics, c.style, "mark", c.bounds);
+    EXPECT_EQ(backend->CallsOf(EDrawOp::Text).size(), c.drawn ? 1u : 0u) << c.bounds.T << " " << c.bounds.R;
+  }
+}
 
 TEST_F(GraphControl, AFaderScaleMarkThatWouldOverlapTheTargetOrATimeLabelIsLeftOut) {
   ASSERT_TRUE(graphics.LoadFont(orvelui::kFontRegular, orvelui::kFontRegularFile));
