@@ -42,7 +42,7 @@ void DrawUnit(IGraphics& g, const GraphGeometry& geo) {
 
 }  // namespace
 
-void DrawLoudnessGrid(IGraphics& g, const GraphGeometry& geo, float target) {
+void DrawLoudnessGrid(IGraphics& g, const GraphGeometry& geo, float target, LabelSpace& labels) {
   const IRECT& p = geo.Plot();
   const float y = geo.Y(kLoudnessScale, target);
   g.PathClear();  // the dashes as one path, stroked once
@@ -51,9 +51,9 @@ void DrawLoudnessGrid(IGraphics& g, const GraphGeometry& geo, float target) {
     g.PathLineTo(std::min(x + kTargetDash, p.R), y);
   }
   g.PathStroke(kColorAccent.WithAlpha(128), 1.0f);
-  g.DrawText(IText(9.6f, kColorAccent.WithAlpha(204), kFontBold, EAlign::Far),
-             NumberText::OneDecimal(FiniteOr(target, kLoudnessScale.lo)).Append(" LUFS").Get(),
-             IRECT(p.R - 56.0f, y - 10.0f, p.R - 1.0f, y));
+  labels.DrawKept(g, IText(9.6f, kColorAccent.WithAlpha(204), kFontBold, EAlign::Far),
+                  NumberText::OneDecimal(FiniteOr(target, kLoudnessScale.lo)).Append(" LUFS").Get(),
+                  IRECT(p.R - 56.0f, y - 10.0f, p.R - 1.0f, y));
   for (int v : kLoudnessLines) {
     const bool marked = v == 0 || v == -23;
     DrawLevelLine(g, geo, kLoudnessScale, v, marked ? kColorGridMark : kColorGrid,
@@ -81,12 +81,12 @@ void DrawSpectrumGrid(IGraphics& g, const GraphGeometry& geo) {
   DrawUnit(g, geo);
 }
 
-void DrawFaderScale(IGraphics& g, const GraphGeometry& geo) {
+void DrawFaderScale(IGraphics& g, const GraphGeometry& geo, const LabelSpace& labels) {
   const IRECT& p = geo.Plot();
   for (int v : kFaderLines) {
     const float y = geo.Y(kFaderScale, static_cast<float>(v));
-    g.DrawText(IText(8.4f, kColorFader.WithAlpha(v == 0 ? 128 : 82), kFontRegular, EAlign::Far),
-               NumberText::Whole(v, true).Get(), IRECT(p.R - 26.0f, y - 5.0f, p.R - 2.0f, y + 5.0f));
+    labels.DrawIfClear(g, IText(8.4f, kColorFader.WithAlpha(v == 0 ? 128 : 82), kFontRegular, EAlign::Far),
+                       NumberText::Whole(v, true).Get(), IRECT(p.R - 26.0f, y - 5.0f, p.R - 2.0f, y + 5.0f));
   }
 }
 

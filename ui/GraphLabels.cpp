@@ -16,15 +16,15 @@ constexpr int kTextNow = 5;
 
 }  // namespace
 
-void DrawTimeLabels(IGraphics& g, const GraphGeometry& geo) {
+void DrawTimeLabels(IGraphics& g, const GraphGeometry& geo, LabelSpace& labels) {
   const IRECT& p = geo.Plot();
   const float bottom = geo.Bounds().B;
   const NumberText oldest =
       NumberText::Whole(-geo.ShownSeconds(kHistoryTicksPerSecond)).Append("s");
-  g.DrawText(IText(9.6f, kColorTextDim, kFontRegular, EAlign::Near), oldest.Get(),
-             IRECT(p.L, bottom - 13.0f, p.L + 30.0f, bottom - 1.0f));
-  g.DrawText(IText(9.6f, kColorTextDim, kFontRegular, EAlign::Far), UIStr(kTextNow),
-             IRECT(p.R - 30.0f, bottom - 13.0f, p.R, bottom - 1.0f));
+  labels.DrawKept(g, IText(9.6f, kColorTextDim, kFontRegular, EAlign::Near), oldest.Get(),
+                  IRECT(p.L, bottom - 13.0f, p.L + 30.0f, bottom - 1.0f));
+  labels.DrawKept(g, IText(9.6f, kColorTextDim, kFontRegular, EAlign::Far), UIStr(kTextNow),
+                  IRECT(p.R - 30.0f, bottom - 13.0f, p.R, bottom - 1.0f));
 }
 
 std::int64_t MeasuredSeconds(std::int64_t samples, double sampleRate) {

@@ -7,6 +7,7 @@
 
 #include "GraphGeometry.h"
 #include "IText.h"
+#include "LabelSpace.h"
 #include "MeterSnapshot.h"
 #include "UITypes.h"
 
@@ -18,16 +19,18 @@ class IGraphics;
 
 namespace orvelui {
 
-// Grids and scale labels left of the plot (GraphGrid.cpp). target in LUFS.
-void DrawLoudnessGrid(IGraphics& g, const GraphGeometry& geo, float target);
+// Grids and scale labels left of the plot (GraphGrid.cpp). target in LUFS; the target
+// label is kept in labels.
+void DrawLoudnessGrid(IGraphics& g, const GraphGeometry& geo, float target, LabelSpace& labels);
 void DrawFaderGrid(IGraphics& g, const GraphGeometry& geo);
 void DrawSpectrumGrid(IGraphics& g, const GraphGeometry& geo);
-// The fader scale at the plot's right edge, over the loudness view while its curve shows.
-void DrawFaderScale(IGraphics& g, const GraphGeometry& geo);
+// The fader scale at the plot's right edge, over the loudness view while its curve shows;
+// a mark that would overlap a kept label (the target, a time label) is left out.
+void DrawFaderScale(IGraphics& g, const GraphGeometry& geo, const LabelSpace& labels);
 
 // Labels (GraphLabels.cpp): "now" under the right end of the plot and the age of its left
-// end; the time counted into the integrated measurement; the view tabs.
-void DrawTimeLabels(IGraphics& g, const GraphGeometry& geo);
+// end, both kept in labels; the time counted into the integrated measurement; the view tabs.
+void DrawTimeLabels(IGraphics& g, const GraphGeometry& geo, LabelSpace& labels);
 void DrawTimeReadout(IGraphics& g, const GraphGeometry& geo, const MeterHistory& history);
 void DrawTabs(IGraphics& g, const GraphGeometry& geo, EGraphView view);
 // Whole seconds of samples at sampleRate; 0 unless both are positive.

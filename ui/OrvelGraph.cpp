@@ -77,10 +77,12 @@ void OrvelGraph::Draw(iplug::igraphics::IGraphics& g) {
   g.FillRoundRect(kColorGraphBg, mRECT, 5.0f);
   g.DrawRoundRect(kColorOutline, mRECT.GetPadded(-0.5f), 5.0f, nullptr, 1.0f);
 
-  if (view == kViewLoudness) DrawLoudnessGrid(g, geo, static_cast<float>(ParamOr(kParamTargetLufs, kDefaultTarget)));
+  LabelSpace labels;  // the target and the time stay readable under the fader scale
+  if (view == kViewLoudness)
+    DrawLoudnessGrid(g, geo, static_cast<float>(ParamOr(kParamTargetLufs, kDefaultTarget)), labels);
   if (view == kViewFader) DrawFaderGrid(g, geo);
   if (view == kViewSpectrum) DrawSpectrumGrid(g, geo);
-  if (view != kViewSpectrum) DrawTimeLabels(g, geo);
+  if (view != kViewSpectrum) DrawTimeLabels(g, geo, labels);
   DrawTimeReadout(g, geo, mHistory);
   DrawTabs(g, geo, view);
 
@@ -97,7 +99,7 @@ void OrvelGraph::Draw(iplug::igraphics::IGraphics& g) {
   } else if (view == kViewFader) {
     DrawFaderLegend(g, geo, mHistory, window);
   } else {
-    if (mHistory.mShowFader) DrawFaderScale(g, geo);
+    if (mHistory.mShowFader) DrawFaderScale(g, geo, labels);
     DrawLoudnessLegend(g, geo, mHistory);
   }
 }

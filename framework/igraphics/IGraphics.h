@@ -93,7 +93,9 @@ class IGraphics {
   virtual void SetParameterValueFromDelegate(int paramIdx, double normalizedValue);
 
   // Tooltips are shown for controls that accept the mouse after the pointer rests
-  // kTooltipDelayNs over them; enabling them also enables mouse-over tracking.
+  // kTooltipDelayNs over them; enabling them also enables mouse-over tracking. A tooltip
+  // stands by the pointer where its text first showed (a control that changes its text
+  // while it shows moves it to the pointer), inside the window.
   void EnableTooltips(bool enable);
   bool TooltipsEnabled() const { return mEnableTooltips; }
   // Controls under the pointer get OnMouseOver, and OnMouseOut when it leaves them.
@@ -244,7 +246,7 @@ class IGraphics {
   // The press in progress.
   IControl* mCapture = nullptr;
   int mGestureParam = kNoParameter;
-  float mLastX = 0.0f, mLastY = 0.0f;
+  float mLastX = 0.0f, mLastY = 0.0f;  // the pointer at the last press, release or move
   // The press that may start a double-click.
   struct Press {
     IControl* control = nullptr;
@@ -257,8 +259,10 @@ class IGraphics {
   IControl* mTooltipControl = nullptr;
   std::int64_t mTooltipRestStartNs = 0;
   bool mTooltipShown = false;
+  // The text the tooltip shows (empty while none shows) and the pointer it stands by: where
+  // the pointer was when that text first showed.
+  std::string mTooltipDrawn;
   float mTooltipX = 0.0f, mTooltipY = 0.0f;
-  std::string mTooltipDrawn;  // the text the last frame showed
   std::vector<std::string> mTooltipLines;
 
   std::unique_ptr<TextEntry> mTextEntry;

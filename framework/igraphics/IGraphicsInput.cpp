@@ -99,6 +99,7 @@ void IGraphics::ClearHover() {
 void IGraphics::HideTooltip() {
   if (mTooltipShown) mOverlayDirty = true;
   mTooltipShown = false;
+  mTooltipDrawn.clear();
 }
 
 void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod) {
@@ -180,14 +181,10 @@ void IGraphics::OnMouseMove(float x, float y, const IMouseMod& mod) {
     HideTooltip();
     mTooltipControl = control;
   }
-  if (!mTooltipShown) {
-    mTooltipRestStartNs = mClock->NowNs();
-    mTooltipX = x;
-    mTooltipY = y;
-  }
+  if (!mTooltipShown) mTooltipRestStartNs = mClock->NowNs();
   if (!control) return;
   control->OnMouseOver(x, y, mod);
-  // A control may change its tooltip by position: redraw the one showing.
+  // A control may change its tooltip by position: the new text stands by the pointer.
   if (generation == mGeneration && mTooltipShown && mTooltipDrawn != control->GetTooltip()) mOverlayDirty = true;
 }
 
@@ -299,8 +296,16 @@ void IGraphics::OnFrameTick() {
 }
 
 void IGraphics::DrawTooltip() {
-  if (!mTooltipShown || !mTooltipControl || !*mTooltipControl->GetTooltip()) return;
-  mTooltipDrawn = mTooltipControl->GetTooltip();
+  if (!mTooltipShown || !mTooltipControl || !*mTooltipControl->GetTooltip()) {
+    mTooltipDrawn.clear();
+    return;
+  }
+  // A text shown for the first time stands by the pointer of that moment.
+  if (mTooltipDrawn != mTooltipControl->GetTooltip()) {
+    mTooltipDrawn = mTooltipControl->GetTooltip();
+    mTooltipX = mLastX;
+    mTooltipY = mLastY;
+  }
   const float maxText = std::min(kTooltipMaxWidth, static_cast<float>(mWidth)) - 2.0f * kTooltipPadding;
   IRECT box;
   mTooltipLines = WrapText(mTooltipDrawn, maxText,

@@ -65,6 +65,62 @@ TEST_F(Tooltip, ItAppearsAfterTheRestAndFollowsTheControlUnderThePointer) {
   EXPECT_EQ(Shown(), "");
 }
 
+TEST_F(Tooltip, ItStandsByThePointerWhereItsTextFirstShowed) {
+  // Below and right of the pointer by (10, 20) where there is room.
+  const auto expectBeside = [&](float x, float y, const char* text) {
+    const auto tips = FrameCallsOf(EDrawOp::Tooltip);
+    ASSERT_EQ(tips.size(), 1u) << text;
+    EXPECT_EQ(tips[0].text, text);
+    EXPECT_FLOAT_EQ(tips[0].rect.L, x + 10.0f) << text;
+    EXPECT_FLOAT_EQ(tips[0].rect.T, y + 20.0f) << text;
+  };
+  graphics.OnMouseMove(20, 10, IMouseMod());
+  graphics.OnMouseMove(50, 40, IMouseMod());
+  Rest(IGraphics::kTooltipDelayNs);
+  expectBeside(50, 40, "Tip of a");
+  graphics.OnMouseMove(80, 70, IMouseMod());  // the same text: it stays
+  expectBeside(50, 40, "Tip of a");
+
+  // A control that changes its text by position, as over the cells of one control.
+  a->SetTooltip("Changed by position");
+  graphics.OnMouseMove(30, 60, IMouseMod());
+  EXPECT_TRUE(graphics.IsDirty());
+  graphics.OnMouseMove(35, 65, IMouseMod());  // before the frame: where the text shows
+  expectBeside(35, 65, "Changed by position");
+  a->SetTooltip("");  // a gap without a text, then a text again
+  graphics.OnMouseMove(40, 50, IMouseMod());
+  EXPECT_EQ(Shown(), "");
+  a->SetTooltip("Changed by position");
+  graphics.OnMouseMove(70, 20, IMouseMod());
+  expectBeside(70, 20, "Changed by position");
+
+  // Another control, a rest: by the pointer over it.
+  graphics.OnMouseMove(120, 30, IMouseMod());
+  graphics.OnMouseMove(170, 80, IMouseMod());
+  Rest(IGraphics::kTooltipDelayNs);
+  expectBeside(170, 80, "Tip of b");
+
+  // The same text again after a press: by the pointer of its new showing.
+  Press(170, 80);
+  Release(170, 80);
+  graphics.OnMouseMove(130, 10, IMouseMod());
+  Rest(IGraphics::kTooltipDelayNs);
+  expectBeside(130, 10, "Tip of b");
+
+  // A text changed in the window's corner: moved there and kept inside the window.
+  orveltest::Probe* corner = AddProbe(IRECT(200, 100, 400, 300), "corner");
+  corner->SetTooltip("Corner");
+  graphics.OnMouseMove(210, 110, IMouseMod());
+  Rest(IGraphics::kTooltipDelayNs);
+  expectBeside(210, 110, "Corner");
+  corner->SetTooltip("Corner, changed");
+  graphics.OnMouseMove(398, 298, IMouseMod());
+  const auto tips = FrameCallsOf(EDrawOp::Tooltip);
+  ASSERT_EQ(tips.size(), 1u);
+  EXPECT_FLOAT_EQ(tips[0].rect.R, static_cast<float>(kWidth));  // pushed left
+  EXPECT_FLOAT_EQ(tips[0].rect.B, 298.0f - 4.0f);               // above the pointer
+}
+
 TEST_F(Tooltip, NoneForEmptyTextsControlsThatIgnoreTheMouseOrWhenSwitchedOff) {
   b->SetTooltip("");
   graphics.OnMouseMove(150, 50, IMouseMod());

@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "ControlFixture.h"
 #include "GraphCurve.h"
 #include "GraphGeometry.h"
 #include "GraphParts.h"
+#include "LabelSpace.h"
 #include "LoudnessEngine.h"
 #include "OrvelGraph.h"
 #include "Palette.h"
@@ -289,6 +291,88 @@ TEST_F(GraphControl, TheTargetLineAndLabelFollowTheTargetParameter) {
   ASSERT_EQ(strokes.size(), 1u);  // no curves in an empty history
   EXPECT_EQ(strokes[0].pattern.GetStop(0).mColor, orvelui::kColorAccent.WithAlpha(128));
   EXPECT_FLOAT_EQ(strokes[0].thickness, 1.0f);
+}
+
+// The box the framework measures for a drawn text: its width by its size, aligned as drawn.
+IRECT MeasuredBox(iplug::igraphics::IGraphics& g, const DrawCall& c) {
+  IRECT box = c.rect;
+  g.MeasureText(iplug::igraphics::IText(c.size, c.color, c.font.c_str(), c.align, c.valign), c.text.c_str(), box);
+  return box;
+}
+
+bool Overlap(const IRECT& a, const IRECT& b) { return a.L < b.R && b.L < a.R && a.T < b.B && b.T < a.B; }
+
+using LabelSpaceDrawing = orveltest::ControlFixture;
+
+TEST_F(LabelSpaceDrawing, ALabelIsLeftOutOnlyWhereItsMeasuredBoxOverlapsAKeptOne) {
+  ASSERT_TRUE(graphics.LoadFont(orvelui::kFontRegular, orvelui::kFontRegularFile));
+  using iplug::igraphics::EAlign;
+  using iplug::igraphics::IText;
+  const IText right(10.0f, {}, orvelui::kFontRegular, EAlign::Far);
+  const IText left(10.0f, {}, orvelui::kFontRegular, EAlign::Near);
+  orvelui::LabelSpace labels;
+  backend->Clear();
+  labels.DrawKept(graphics, right, "kept", IRECT(0, 0, 100, 10));  // box: 100 - width to 100, 0 to 10
+  labels.DrawKept(graphics, right, "", IRECT(0, 20, 100, 30));     // nothing drawn, nothing kept
+  struct Case {
+    IText style;
+    IRECT bounds;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {right, IRECT(0, 10, 100, 20), true},          // touches the kept box from below
+      {right, IRECT(0, 9.9f, 100, 19.9f), false},    // a hair over it
+      {right, IRECT(0, -9.9f, 100, 0.1f), false},    // from above
+      {left, IRECT(0, 5, 100, 15), true},            // beside it on the same line
+      {right, IRECT(0, 5, 90, 15), false},           // its right end under the kept text
+      {right, IRECT(0, 20, 100, 30), true},          // where the empty text was not kept
+  };
+  for (const Case& c : cases) {
+    backend->Clear();
+    labels.DrawIfClear(graphics, c.style, "mark", c.bounds);
+    EXPECT_EQ(backend->CallsOf(EDrawOp::Text).size(), c.drawn ? 1u : 0u) << c.bounds.T << " " << c.bounds.R;
+  }
+}
+
+TEST_F(GraphControl, AFaderScaleMarkThatWouldOverlapTheTargetOrATimeLabelIsLeftOut) {
+  ASSERT_TRUE(graphics.LoadFont(orvelui::kFontRegular, orvelui::kFontRegularFile));
+  ASSERT_TRUE(graphics.LoadFont(orvelui::kFontBold, orvelui::kFontBoldFile));
+  Fill(100);
+  // The marks drawn, top to bottom. "-24" always sits on "now" at the bottom right.
+  struct Case {
+    double target;
+    std::vector<std::string> marks;
+  };
+  const Case cases[] = {
+      {-14.0, {"+24", "0", "-12"}},  // the default: "+12" would sit on "-14.0 LUFS"
+      {-12.0, {"+24", "0", "-12"}},
+      {-9.0, {"+24", "+12", "0", "-12"}},  // the label just clears "+12"
+      {-16.0, {"+24", "+12", "0", "-12"}},
+      {-23.0, {"+24", "+12", "0", "-12"}},
+      {-30.0, {"+24", "+12", "-12"}},
+      {-45.0, {"+24", "+12", "0"}},
+      {-60.0, {"+24", "+12", "0", "-12"}},
+      {0.0, {"+24", "+12", "0", "-12"}},
+  };
+  for (const Case& c : cases) {
+    SetParam(kParamTargetLufs, c.target);
+    Frame();
+    std::vector<std::string> marks;
+    std::vector<IRECT> boxes;  // the target label, the time labels and the marks
+    for (const DrawCall& t : backend->CallsOf(EDrawOp::Text)) {
+      const bool mark = t.color.WithAlpha(255) == orvelui::kColorFader && t.size == 8.4f;  // not the legend's F
+      if (mark) marks.push_back(t.text);
+      if (mark || t.text.ends_with(" LUFS") || t.text == "now" || t.text == "-15s")
+        boxes.push_back(MeasuredBox(graphics, t));
+    }
+    EXPECT_EQ(marks, c.marks) << c.target;
+    ASSERT_EQ(boxes.size(), c.marks.size() + 3) << c.target;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_GT(boxes[i].W(), 0.0f);  // measured with the real fonts
+      for (std::size_t k = i + 1; k < boxes.size(); ++k)
+        EXPECT_FALSE(Overlap(boxes[i], boxes[k])) << c.target << ": texts " << i << " and " << k;
+    }
+  }
 }
 
 TEST_F(GraphControl, TheTimeLabelsPutNowAtTheRightEndAndTheShownSpanAtTheLeft) {
