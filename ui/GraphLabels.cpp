@@ -10,12 +10,6 @@
 #include "ValueText.h"
 
 namespace orvelui {
-namespace {
-
-constexpr int kTextNow = 5;
-
-}  // namespace
-
 void DrawTimeLabels(IGraphics& g, const GraphGeometry& geo) {
   const IRECT& p = geo.Plot();
   const float bottom = geo.Bounds().B;
@@ -23,7 +17,7 @@ void DrawTimeLabels(IGraphics& g, const GraphGeometry& geo) {
       NumberText::Whole(-geo.ShownSeconds(kHistoryTicksPerSecond)).Append("s");
   g.DrawText(IText(9.6f, kColorTextDim, kFontRegular, EAlign::Near), oldest.Get(),
              IRECT(p.L, bottom - 13.0f, p.L + 30.0f, bottom - 1.0f));
-  g.DrawText(IText(9.6f, kColorTextDim, kFontRegular, EAlign::Far), UIStr(kTextNow),
+  g.DrawText(IText(9.6f, kColorTextDim, kFontRegular, EAlign::Far), UIStr(kTextTimeNow),
              IRECT(p.R - 30.0f, bottom - 13.0f, p.R, bottom - 1.0f));
 }
 
