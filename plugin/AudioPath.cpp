@@ -58,19 +58,5 @@ void OrvelNormalizer::ProcessBlock(const iplug::sample* const* inputs, iplug::sa
 }
 
 void OrvelNormalizer::FillEngineSettings(EngineSettings& s) const noexcept {
-  const auto asFloat = [this](int paramIdx) { return static_cast<float>(ParamValue(paramIdx)); };
-  s.targetLufs = asFloat(kParamTargetLufs);
-  s.releaseMs = asFloat(kParamReleaseMs);
-  s.attackMs = asFloat(kParamAttackMs);
-  s.customMs = asFloat(kParamCustomMs);
-  s.ceiling = asFloat(kParamCeiling);
-  s.inputGain = asFloat(kParamInputGain);
-  s.normalize = ParamValue(kParamNormalize) >= 0.5;
-  s.mode = static_cast<std::int32_t>(ParamValue(kParamMode));
-  s.compOn = ParamValue(kParamCompOn) >= 0.5;
-  s.compThresh = asFloat(kParamCompThresh);
-  s.compRatio = asFloat(kParamCompRatio);
-  s.compAttack = asFloat(kParamCompAttack);
-  s.compRelease = asFloat(kParamCompRelease);
-  s.outputVol = asFloat(kParamOutputVol);
+  for (const ParamDescription& p : kParamTable) p.field.Fill(s, ParamValue(p.index));
 }

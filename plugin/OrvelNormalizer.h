@@ -1,6 +1,6 @@
 #pragma once
-// The plug-in class that both deliverables run: configuration, the 14 parameters, the audio
-// path into the engine, the parameter links, the idle handler, the preset actions and the
+// The plug-in class that both deliverables run: configuration, the 14 parameters (described
+// in ParamTable.h), the audio path into the engine, the parameter links, the idle handler, the preset actions and the
 // language switch.
 //
 // Threads: ProcessBlock and FillEngineSettings run on the audio thread; OnReset on the
@@ -18,25 +18,8 @@
 #include "IPopupMenu.h"
 #include "LoudnessEngine.h"
 #include "MeterHistory.h"
+#include "ParamTable.h"
 #include "UIText.h"
-
-enum EParams : int {
-  kParamTargetLufs = 0,
-  kParamReleaseMs,
-  kParamAttackMs,
-  kParamCustomMs,
-  kParamCeiling,
-  kParamInputGain,
-  kParamNormalize,
-  kParamMode,
-  kParamCompOn,
-  kParamCompThresh,
-  kParamCompRatio,
-  kParamCompAttack,
-  kParamCompRelease,
-  kParamOutputVol,
-  kNumParams
-};
 
 // Work the editor's callbacks leave for the next idle call.
 enum EPendingAction : std::int32_t {

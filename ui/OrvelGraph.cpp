@@ -18,8 +18,8 @@
 namespace orvelui {
 namespace {
 
-constexpr double kDefaultTarget = -14.0;  // LUFS
-constexpr double kDefaultMode = 2.0;      // integrated, K-weighted
+constexpr double kDefaultTarget = kParamTable[kParamTargetLufs].defaultValue;  // LUFS
+constexpr double kDefaultMode = kParamTable[kParamMode].defaultValue;
 
 constexpr float kThinWidth = 1.2f, kLoudnessWidth = 1.5f, kCurrentWindowWidth = 1.9f;
 
