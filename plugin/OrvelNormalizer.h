@@ -49,9 +49,11 @@ class OrvelNormalizer : public iplug::IPluginBase {
   void OnParamChangeUI(int paramIdx, iplug::EParamSource source) override;
   void OnIdle() override;
 
-  // Processor.
+  // Processor. A host block in either width goes through the engine's 32-bit work buffers:
+  // 64-bit samples are rounded on the way in and widened on the way out, 32-bit ones copied.
   void OnReset() override;
   void ProcessBlock(const iplug::sample* const* inputs, iplug::sample* const* outputs, int nFrames) noexcept override;
+  void ProcessBlock(const float* const* inputs, float* const* outputs, int nFrames) noexcept override;
 
   // One snapshot of every parameter, in the engine's units.
   void FillEngineSettings(EngineSettings& settings) const noexcept;
@@ -98,6 +100,8 @@ class OrvelNormalizer : public iplug::IPluginBase {
 
  private:
   void InitParams();
+  template <class T>
+  void ProcessSamples(const T* const* inputs, T* const* outputs, int nFrames) noexcept;
   double ParamValue(int paramIdx) const noexcept { return GetParam(paramIdx)->Value(); }
   // Sends every parameter value to the controls and marks them dirty, when an editor is open.
   void RefreshControls();
