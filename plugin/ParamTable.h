@@ -52,9 +52,9 @@ struct EngineField {
   }
 };
 
-constexpr EngineField Field(float EngineSettings::*number) { return {EParamKind::kContinuous, number}; }
-constexpr EngineField Field(bool EngineSettings::*onOff) { return {EParamKind::kOnOff, nullptr, onOff}; }
-constexpr EngineField Field(std::int32_t EngineSettings::*whole) {
+constexpr EngineField EngineFieldOf(float EngineSettings::*number) { return {EParamKind::kContinuous, number}; }
+constexpr EngineField EngineFieldOf(bool EngineSettings::*onOff) { return {EParamKind::kOnOff, nullptr, onOff}; }
+constexpr EngineField EngineFieldOf(std::int32_t EngineSettings::*whole) {
   return {EParamKind::kList, nullptr, nullptr, whole};
 }
 
@@ -76,33 +76,33 @@ struct ParamDescription {
 
 inline constexpr std::array<ParamDescription, kNumParams> kParamTable = {{
     {kParamTargetLufs, "Target LUFS", -60.0, 0.0, -14.0, 0.1, "LUFS", {}, "targetLufs",
-     Field(&EngineSettings::targetLufs)},
+     EngineFieldOf(&EngineSettings::targetLufs)},
     {kParamReleaseMs, "Up Speed", 10.0, 4000.0, 300.0, 1.0, "ms", {}, "releaseMs",
-     Field(&EngineSettings::releaseMs)},
+     EngineFieldOf(&EngineSettings::releaseMs)},
     {kParamAttackMs, "Down Speed", 5.0, 2000.0, 80.0, 1.0, "ms", {}, "attackMs",
-     Field(&EngineSettings::attackMs)},
+     EngineFieldOf(&EngineSettings::attackMs)},
     {kParamCustomMs, "Window", 10.0, 10000.0, 1000.0, 1.0, "ms", {}, "customMs",
-     Field(&EngineSettings::customMs)},
+     EngineFieldOf(&EngineSettings::customMs)},
     {kParamCeiling, "Limiter", -6.0, 0.0, -0.3, 0.1, "dBFS", {}, "ceiling",
-     Field(&EngineSettings::ceiling)},
+     EngineFieldOf(&EngineSettings::ceiling)},
     {kParamInputGain, "Input Gain", -24.0, 24.0, 0.0, 0.1, "dB", {}, "inputGain",
-     Field(&EngineSettings::inputGain)},
+     EngineFieldOf(&EngineSettings::inputGain)},
     {kParamNormalize, "Auto Normalize", 0.0, 1.0, 1.0, 1.0, "", {}, "normalize",
-     Field(&EngineSettings::normalize)},
+     EngineFieldOf(&EngineSettings::normalize)},
     {kParamMode, "Mode", 0.0, kNumModes - 1, kModeIntegrated, 1.0, "", kModeTexts, "mode",
-     Field(&EngineSettings::mode)},
+     EngineFieldOf(&EngineSettings::mode)},
     {kParamCompOn, "Compressor", 0.0, 1.0, 0.0, 1.0, "", {}, "compOn",
-     Field(&EngineSettings::compOn)},
+     EngineFieldOf(&EngineSettings::compOn)},
     {kParamCompThresh, "Comp Threshold", -40.0, 0.0, -20.0, 0.1, "dB", {}, "compThresh",
-     Field(&EngineSettings::compThresh)},
+     EngineFieldOf(&EngineSettings::compThresh)},
     {kParamCompRatio, "Comp Ratio", 1.0, 8.0, 3.0, 0.1, ":1", {}, "compRatio",
-     Field(&EngineSettings::compRatio)},
+     EngineFieldOf(&EngineSettings::compRatio)},
     {kParamCompAttack, "Comp Attack", 1.0, 100.0, 10.0, 0.1, "ms", {}, "compAttack",
-     Field(&EngineSettings::compAttack)},
+     EngineFieldOf(&EngineSettings::compAttack)},
     {kParamCompRelease, "Comp Release", 10.0, 1000.0, 150.0, 1.0, "ms", {}, "compRelease",
-     Field(&EngineSettings::compRelease)},
+     EngineFieldOf(&EngineSettings::compRelease)},
     {kParamOutputVol, "Output Volume", 0.0, 1.0, 1.0, 0.001, "", {}, "outputVol",
-     Field(&EngineSettings::outputVol)},
+     EngineFieldOf(&EngineSettings::outputVol)},
 }};
 
 // The rows in index order, each range holding its default, on/off and list parameters with
