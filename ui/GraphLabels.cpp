@@ -10,6 +10,7 @@
 #include "ValueText.h"
 
 namespace orvelui {
+
 void DrawTimeLabels(IGraphics& g, const GraphGeometry& geo) {
   const IRECT& p = geo.Plot();
   const float bottom = geo.Bounds().B;

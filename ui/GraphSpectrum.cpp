@@ -10,6 +10,7 @@
 #include "UIText.h"
 
 namespace orvelui {
+
 void DrawSpectrum(IGraphics& g, const GraphGeometry& geo, const SpectrumCells& cells) {
   // One load per cell: the audio thread may store new values meanwhile.
   std::array<float, kSpectrumBands> y{};
