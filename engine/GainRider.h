@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "MeterSnapshot.h"
+
 enum EWindow : int { kWindowMomentary = 0, kWindowShort, kWindowIntegrated, kWindowCustom, kNumWindows };
 
 struct RiderInputs {
@@ -21,7 +23,7 @@ struct RiderInputs {
   std::int64_t presentSamples = 0;
   // Per window, of the current weighting: loudness (the integrated one only
   // counts when integratedValid) and the frames it needs to fill.
-  std::array<double, kNumWindows> loudness{-70.0, -70.0, -70.0, -70.0};
+  std::array<double, kNumWindows> loudness{kMeterFloor, kMeterFloor, kMeterFloor, kMeterFloor};
   std::array<std::int64_t, kNumWindows> fill{1, 1, 1, 1};
   bool integratedValid = false;  // more than 0.4 s of gated signal
   int frames = 1;

@@ -38,7 +38,7 @@ LoudnessEngine::LoudnessEngine() {
 }
 
 double LoudnessEngine::LoudnessOfMeanSquare(double meanSquare) {
-  return meanSquare > 1e-10 ? 10.0 * std::log10(meanSquare) - 0.691 : -70.0;
+  return meanSquare > 1e-10 ? 10.0 * std::log10(meanSquare) - 0.691 : kMeterFloor;
 }
 
 double LoudnessEngine::RingLoudness(const ChannelRing& ring, int channels) {
@@ -81,7 +81,7 @@ void LoudnessEngine::Prepare(double sampleRate, int maxFrames) {
 
   mGatedSamplesK = mGatedSamplesC = 0;
   for (auto* h : {&mHistLraIn, &mHistLraOut, &mHistNormK, &mHistNormC, &mHistDisplayK, &mHistDisplayC}) h->Clear();
-  mIntegratedNormK = mIntegratedNormC = mIntegratedDisplayK = mIntegratedDisplayC = -70.0;
+  mIntegratedNormK = mIntegratedNormC = mIntegratedDisplayK = mIntegratedDisplayC = kMeterFloor;
   mNormHistogramsChanged = mDisplayHistogramsChanged = false;
   mLraAccum = 0;
   mDisplayAccum = 0;
@@ -101,7 +101,7 @@ void LoudnessEngine::Prepare(double sampleRate, int maxFrames) {
   mPresent = false;
   mBlockLoudness = -200.0;
   mPeakHoldInL = mPeakHoldInR = mPeakHoldOutL = mPeakHoldOutR = 0.0;
-  mMomentaryK = mMomentaryC = mShortK = mShortC = mCustomK = mCustomC = -70.0;
+  mMomentaryK = mMomentaryC = mShortK = mShortC = mCustomK = mCustomC = kMeterFloor;
   mMaxFrames = maxFrames;
 
   mAnalyser.Prepare(fs, mSpectrumCells);
@@ -329,10 +329,10 @@ void LoudnessEngine::WeightOutput(float* const* buffers, int ch, int n) noexcept
 void LoudnessEngine::UpdatePresence(const BlockEnergy& e, bool cWeighted, int n) noexcept {
   const double lK = BlockLoudness(e.k, n);
   const double lC = BlockLoudness(e.c, n);
-  if (lK > -70.0) mGatedSamplesK += n;
-  if (lC > -70.0) mGatedSamplesC += n;
+  if (lK > kAbsoluteGateLufs) mGatedSamplesK += n;
+  if (lC > kAbsoluteGateLufs) mGatedSamplesC += n;
   mBlockLoudness = cWeighted ? lC : lK;
-  mPresent = mBlockLoudness > -70.0;
+  mPresent = mBlockLoudness > kAbsoluteGateLufs;
   if (mPresent) {
     mPresentSamples += n;
     mSilentSamples = 0;
@@ -394,7 +394,7 @@ void LoudnessEngine::UpdatePeakHolds(float inL, float inR, float outL, float out
   const double decay = mPeakHoldDecay.Get(n, [this](int frames) { return std::exp(-frames / (0.12 * mSampleRate)); });
   const auto hold = [decay](double& held, float peak, std::atomic<float>& meter) {
     held = peak >= held ? peak : held * decay;
-    meter.store(static_cast<float>(std::max(LevelDb(held), -70.0)));
+    meter.store(static_cast<float>(std::max<double>(LevelDb(held), kMeterFloor)));
   };
   hold(mPeakHoldInL, inL, mSnapshot.peakInL);
   hold(mPeakHoldOutL, outL, mSnapshot.peakOutL);

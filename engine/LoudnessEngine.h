@@ -76,7 +76,7 @@ class LoudnessEngine {
  private:
   struct TickPoint {
     int frame = 0;  // frames of the block before the tick
-    double momentaryK = -70.0, momentaryC = -70.0, shortK = -70.0, shortOut = -70.0;
+    double momentaryK = kMeterFloor, momentaryC = kMeterFloor, shortK = kMeterFloor, shortOut = kMeterFloor;
     bool momentaryFull = false, shortFull = false;
   };
   struct BlockEnergy {
@@ -118,15 +118,15 @@ class LoudnessEngine {
   int mLen400 = 1, mLen3s = 1, mLen10s = 1;
   std::array<std::vector<float>, 2> mWeightedK, mWeightedC, mWeightedOut;  // this block's weighted samples
 
-  // Frames of the blocks whose block loudness was above -70, per weighting, since
+  // Frames of the blocks whose block loudness was above the absolute gate, per weighting, since
   // the normaliser's integrated measurement last restarted.
   std::int64_t mGatedSamplesK = 0, mGatedSamplesC = 0;
   LoudnessHistogram mHistLraIn, mHistLraOut;
   LoudnessHistogram mHistNormK, mHistNormC;        // restarted after silence
   LoudnessHistogram mHistDisplayK, mHistDisplayC;  // never restarted by silence
   // Integrated values of the histograms, recomputed only when these change.
-  double mIntegratedNormK = -70.0, mIntegratedNormC = -70.0;
-  double mIntegratedDisplayK = -70.0, mIntegratedDisplayC = -70.0;
+  double mIntegratedNormK = kMeterFloor, mIntegratedNormC = kMeterFloor;
+  double mIntegratedDisplayK = kMeterFloor, mIntegratedDisplayC = kMeterFloor;
   bool mNormHistogramsChanged = false, mDisplayHistogramsChanged = false;
 
   int mLraAccum = 0;     // frames since the last 100 ms tick, below the tick period
@@ -148,8 +148,8 @@ class LoudnessEngine {
   double mPeakHoldInL = 0.0, mPeakHoldInR = 0.0, mPeakHoldOutL = 0.0, mPeakHoldOutR = 0.0;
 
   // Loudness values of the current block.
-  double mMomentaryK = -70.0, mMomentaryC = -70.0, mShortK = -70.0, mShortC = -70.0;
-  double mCustomK = -70.0, mCustomC = -70.0;
+  double mMomentaryK = kMeterFloor, mMomentaryC = kMeterFloor, mShortK = kMeterFloor, mShortC = kMeterFloor;
+  double mCustomK = kMeterFloor, mCustomC = kMeterFloor;
 
   GlueCompressor mCompressor;
   Oversampler4x mOversampler;

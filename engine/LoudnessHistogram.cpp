@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "MeterSnapshot.h"
+
 namespace {
 
 std::array<double, kHistogramBins> MakeBinEnergies() {
@@ -33,18 +35,18 @@ Totals SumFrom(const LoudnessHistogram& h, double gate) {
 
 }  // namespace
 
-double HistogramBinCentre(int bin) { return (bin + 0.5) * 0.1 - 70.0; }
+double HistogramBinCentre(int bin) { return (bin + 0.5) * 0.1 + kAbsoluteGateLufs; }
 
 void LoudnessHistogram::Add(double lufs) {
-  if (!(lufs >= -70.0)) return;
-  const double position = (lufs + 70.0) / 0.1;
+  if (!(lufs >= kAbsoluteGateLufs)) return;
+  const double position = (lufs - kAbsoluteGateLufs) / 0.1;
   const int bin = position >= kHistogramBins - 1 ? kHistogramBins - 1 : static_cast<int>(position);
   ++bins[bin];
 }
 
 double HistogramIntegrated(const LoudnessHistogram& h) {
   const Totals all = SumFrom(h, -HUGE_VAL);
-  if (all.count < 4) return -70.0;
+  if (all.count < 4) return kMeterFloor;
   const double gate = 10.0 * std::log10(all.energy / static_cast<double>(all.count)) - 10.0;
   const Totals gated = SumFrom(h, gate);
   return 10.0 * std::log10(gated.energy / static_cast<double>(gated.count));

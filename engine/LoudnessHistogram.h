@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+// BS.1770's absolute gate, LUFS: blocks above it carry signal. The lowest bin starts at it.
+constexpr double kAbsoluteGateLufs = -70.0;
 constexpr int kHistogramBins = 751;
 
 struct LoudnessHistogram {

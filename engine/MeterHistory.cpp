@@ -11,22 +11,22 @@ constexpr float kPeakFall = 0.35f;
 
 void SmoothTowards(float& value, float target, float amount) { value = value + (target - value) * amount; }
 
-// Loudness after the fader, for curves 0 to 3: at most 6 (also for NaN), at least -70.
+// Loudness after the fader, for curves 0 to 3: at most 6 (also for NaN), at least the meter floor.
 float CurveLoudness(float value) {
   if (!(value < 6.0f)) value = 6.0f;
-  return value < -70.0f ? -70.0f : value;
+  return value < kMeterFloor ? kMeterFloor : value;
 }
 
 }  // namespace
 
 MeterHistory::MeterHistory()
-    : mMomentary(-70.0f), mShortTerm(-70.0f), mIntegrated(-70.0f), mCustom(-70.0f), mFaderDb(0.0f),
-      mPeakInL(-70.0f), mPeakInR(-70.0f), mPeakOutL(-70.0f), mPeakOutR(-70.0f),
-      mLraIn(0.0f), mLraOut(0.0f), mLimiterGrDb(0.0f), mOutputIntegrated(-70.0f), mCompGrDb(0.0f),
-      mCustomRaw(-70.0f), mMeasuredSamples(0), mSampleRate(48000.0), mCurves{}, mWriteIndex(0), mFill(0),
+    : mMomentary(kMeterFloor), mShortTerm(kMeterFloor), mIntegrated(kMeterFloor), mCustom(kMeterFloor), mFaderDb(0.0f),
+      mPeakInL(kMeterFloor), mPeakInR(kMeterFloor), mPeakOutL(kMeterFloor), mPeakOutR(kMeterFloor),
+      mLraIn(0.0f), mLraOut(0.0f), mLimiterGrDb(0.0f), mOutputIntegrated(kMeterFloor), mCompGrDb(0.0f),
+      mCustomRaw(kMeterFloor), mMeasuredSamples(0), mSampleRate(48000.0), mCurves{}, mWriteIndex(0), mFill(0),
       mTickCount(0), mView(0), mShowMomentary(true), mShowShort(true), mShowIntegrated(true),
       mShowCustom(true), mShowFader(true), mCompPanelOpen(false), mLastBlockCounter(0) {
-  for (int c = 0; c < kNumCurves; ++c) mCurves[c].fill(c <= kCurveCustom ? -70.0f : 0.0f);
+  for (int c = 0; c < kNumCurves; ++c) mCurves[c].fill(c <= kCurveCustom ? kMeterFloor : 0.0f);
 }
 
 void MeterHistory::Tick(const LoudnessEngine& engine, double sampleRate) { Tick(engine.Snapshot(), sampleRate); }
@@ -49,7 +49,7 @@ void MeterHistory::Tick(const MeterSnapshot& s, double sampleRate) {
     mPeakOutL = s.peakOutL.load();
     mPeakOutR = s.peakOutR.load();
   } else {
-    for (float* peak : {&mPeakInL, &mPeakInR, &mPeakOutL, &mPeakOutR}) SmoothTowards(*peak, -70.0f, kPeakFall);
+    for (float* peak : {&mPeakInL, &mPeakInR, &mPeakOutL, &mPeakOutR}) SmoothTowards(*peak, kMeterFloor, kPeakFall);
   }
 
   mLraIn = s.lraIn.load();

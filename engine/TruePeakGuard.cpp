@@ -11,6 +11,8 @@ namespace {
 constexpr int kHalf = TruePeakGuard::kHalfSpan;
 constexpr int kMeter4xHalf = 6;        // reach of the meters' interpolations
 constexpr int kMeter2xHalf = 12;
+// EstimatePeaks reads every pair of the window for the 2x meter.
+static_assert(kMeter2xHalf == kHalf && kMeter4xHalf < kHalf);
 constexpr int kBlock = 4;              // estimates computed together
 constexpr double kKaiserBeta = 5.0;    // the long window's trade between ripple and reach
 constexpr double kRampSeconds = 0.0004;
@@ -71,7 +73,8 @@ const FoldedInterpolator kLong = Fold(kHalf, true, [](double x) {
   return Sinc(x) * BesselI0(kKaiserBeta * std::sqrt(std::max(0.0, 1.0 - r * r))) / BesselI0(kKaiserBeta);
 });
 // The forms of BS.1770 meters: Hann-windowed sincs, over 6 samples either side
-// at 4x, over 12 at 2x (used from 96 kHz, the half point only).
+// at 4x and over 12 at 2x (of the 2x form only the half point). Both run at every
+// sample rate.
 template <int kReach>
 double HannSinc(double x) {
   return Sinc(x) * 0.5 * (1.0 + std::cos(std::numbers::pi * x / kReach));
@@ -113,8 +116,8 @@ void TruePeakGuard::Prepare(double sampleRate, double ceilingLinear, int channel
   mDelay = LatencyFor(sampleRate);
   mRelease = 1.0 - std::exp(-1.0 / (std::max(sampleRate, 1.0) * kReleaseSeconds));
   // Room past the chunk for the reads of the last group of four estimates.
-  const std::size_t stride = static_cast<std::size_t>(mDelay + kChunk + kBlock);
-  mStage.assign(static_cast<std::size_t>(mChannels) * stride, 0.0f);
+  mStride = static_cast<std::size_t>(mDelay + kChunk + kBlock);
+  mStage.assign(static_cast<std::size_t>(mChannels) * mStride, 0.0f);
   mPeaks.fill(0.0f);
 
   const double unreduced = 1.0 / ceilingLinear;
@@ -127,29 +130,26 @@ void TruePeakGuard::Prepare(double sampleRate, double ceilingLinear, int channel
 }
 
 void TruePeakGuard::EstimatePeaks(int channels, int n) noexcept {
-  const std::size_t stride = static_cast<std::size_t>(mDelay + kChunk + kBlock);
   for (int k = 0; k < n; k += kBlock) _mm_storeu_ps(mPeaks.data() + k, _mm_setzero_ps());
   for (int c = 0; c < channels; ++c) {
     // x[k + j], j = 0 .. 2 kHalf - 1: the window of new sample k; its interval
     // starts at x[k + kHalf - 1].
-    const float* x = mStage.data() + static_cast<std::size_t>(c) * stride + mDelay - 2 * kHalf + 1;
+    const float* x = mStage.data() + static_cast<std::size_t>(c) * mStride + mDelay - 2 * kHalf + 1;
     for (int k = 0; k < n; k += kBlock) {
       PointSums flat, meter4x, meter2x;
-      // Pairs from the outside in: the flat interpolation reads them all, the 2x
-      // meter's the inner kMeter2xHalf, the 4x meter's the inner kMeter4xHalf.
-      const auto pair = [&](int j, PointSums* wider, PointSums* widest) {
+      // Pairs from the outside in: the flat interpolation and the 2x meter read them
+      // all, the 4x meter the inner kMeter4xHalf.
+      const auto pair = [&](int j, PointSums* inner) {
         const __m128 a = _mm_loadu_ps(x + k + j), b = _mm_loadu_ps(x + k + 2 * kHalf - 1 - j);
         const __m128 s = _mm_add_ps(a, b), d = _mm_sub_ps(a, b);
         flat.Add(kLong, j, s, d);
-        if (wider) wider->AddHalf(kMeter2x, j, s);
-        if (widest) widest->Add(kMeter4x, j, s, d);
+        meter2x.AddHalf(kMeter2x, j, s);
+        if (inner) inner->Add(kMeter4x, j, s, d);
       };
 #pragma GCC unroll 16
-      for (int j = 0; j < kHalf - kMeter2xHalf; ++j) pair(j, nullptr, nullptr);
+      for (int j = 0; j < kHalf - kMeter4xHalf; ++j) pair(j, nullptr);
 #pragma GCC unroll 16
-      for (int j = kHalf - kMeter2xHalf; j < kHalf - kMeter4xHalf; ++j) pair(j, &meter2x, nullptr);
-#pragma GCC unroll 16
-      for (int j = kHalf - kMeter4xHalf; j < kHalf; ++j) pair(j, &meter2x, &meter4x);
+      for (int j = kHalf - kMeter4xHalf; j < kHalf; ++j) pair(j, &meter4x);
       const __m128 sample = Abs(_mm_loadu_ps(x + k + kHalf - 1));
       const __m128 peak =
           _mm_max_ps(_mm_max_ps(sample, flat.Peak()), _mm_max_ps(meter4x.Peak(), meter2x.Peak()));
@@ -161,7 +161,7 @@ void TruePeakGuard::EstimatePeaks(int channels, int n) noexcept {
 double TruePeakGuard::Process(float* const* buffers, int channels, int frames) noexcept {
   if (frames <= 0 || mRampValues.empty()) return 1.0;  // nothing to do, or not prepared
   const int used = std::clamp(channels, 0, mChannels);
-  const std::size_t stride = static_cast<std::size_t>(mDelay + kChunk + kBlock);
+  const std::size_t stride = mStride;
   const double ceiling = mCeiling;
   const double release = mRelease;
   const int ramp = mRamp;

@@ -56,8 +56,10 @@ class TruePeakGuard {
   int mDelay = 0;   // B + 2 kHalfSpan - 2
   double mRelease = 0.0;
 
-  // Per channel: the newest mDelay samples, then the chunk being processed.
+  // Per channel, mStride apart: the newest mDelay samples, then the chunk being
+  // processed, then room for the reads of the last group of estimates.
   std::vector<float> mStage;
+  std::size_t mStride = 0;
   std::array<float, kChunk> mPeaks{};
 
   // The gain, kept per unit ceiling: what each interval allows is 1 / max(ceiling, peak).

@@ -34,11 +34,16 @@ void IParam::InitBool(const char* name, bool defaultVal, const char* label, int 
   mDisplayTexts = {offText, onText};
 }
 
-void IParam::InitEnum(const char* name, int defaultVal, std::initializer_list<const char*> texts, const char* label,
+void IParam::InitEnum(const char* name, int defaultVal, std::span<const char* const> texts, const char* label,
                       int flags, const char* group) {
   const int count = std::max(1, static_cast<int>(texts.size()));
   Init(kTypeEnum, name, defaultVal, 0.0, count - 1.0, 1.0, label, flags | kFlagStepped, group);
   mDisplayTexts.assign(texts.begin(), texts.end());
+}
+
+void IParam::InitEnum(const char* name, int defaultVal, std::initializer_list<const char*> texts, const char* label,
+                      int flags, const char* group) {
+  InitEnum(name, defaultVal, std::span<const char* const>(texts.begin(), texts.size()), label, flags, group);
 }
 
 double IParam::Constrain(double plain) const noexcept {

@@ -9,6 +9,7 @@
 // list parameters, or any with kFlagStepped) holds a whole number.
 #include <atomic>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@ class IParam {
   void InitBool(const char* name, bool defaultVal, const char* label = "", int flags = kFlagsNone,
                 const char* group = "", const char* offText = "off", const char* onText = "on");
   // A list parameter, 0 to texts.size() - 1, stepped.
+  void InitEnum(const char* name, int defaultVal, std::span<const char* const> texts, const char* label = "",
+                int flags = kFlagsNone, const char* group = "");
   void InitEnum(const char* name, int defaultVal, std::initializer_list<const char*> texts, const char* label = "",
                 int flags = kFlagsNone, const char* group = "");
 

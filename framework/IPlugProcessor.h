@@ -6,7 +6,9 @@
 // Reset has succeeded, ProcessBuffers outputs silence without calling ProcessBlock.
 // ProcessBlock then runs on the audio thread with one pointer per declared channel of each
 // side: the first NChannelsConnected(side) are the host's arrays, the rest are null and
-// must not be touched. Samples are 64-bit floats; rates in Hz, sizes and latency in frames.
+// must not be touched. Samples reach the plug-in in the host's width, 64-bit floats or
+// (VST3 hosts that ask for them) 32-bit floats, unconverted; rates in Hz, sizes and latency
+// in frames.
 #include <atomic>
 #include <vector>
 
@@ -17,6 +19,13 @@
 namespace iplug {
 
 using sample = double;
+
+// The channel pointers of one block, of one sample width.
+template <class T>
+struct ChannelPointers {
+  std::vector<const T*> inputs;
+  std::vector<T*> outputs;
+};
 
 class IPlugProcessor {
  public:
@@ -39,8 +48,9 @@ class IPlugProcessor {
 
   // Called by Reset while no block is processed; may allocate and may throw.
   virtual void OnReset() {}
-  // One host block of nFrames (at least 1) frames, audio thread.
+  // One host block of nFrames (at least 1) frames, audio thread, in 64-bit or in 32-bit samples.
   virtual void ProcessBlock(const sample* const* inputs, sample* const* outputs, int nFrames) noexcept = 0;
+  virtual void ProcessBlock(const float* const* inputs, float* const* outputs, int nFrames) noexcept = 0;
   // Incoming MIDI, on the audio thread before the block it belongs to. Ignored by default.
   virtual void ProcessMidiMsg(const IMidiMsg& /*msg*/) noexcept {}
   virtual void ProcessSysEx(const SysExData& /*sysEx*/) noexcept {}
@@ -56,8 +66,11 @@ class IPlugProcessor {
   bool Reset() noexcept;
   bool IsReset() const noexcept { return mReady.load(std::memory_order_acquire); }
   // One block: nInputs/nOutputs host arrays (clamped to the declared channels; a null list
-  // counts as none). Writes silence to the outputs before a successful Reset.
+  // counts as none), handed to the ProcessBlock of their width. Writes silence to the
+  // outputs before a successful Reset.
   void ProcessBuffers(const sample* const* inputs, int nInputs, sample* const* outputs, int nOutputs,
+                      int nFrames) noexcept;
+  void ProcessBuffers(const float* const* inputs, int nInputs, float* const* outputs, int nOutputs,
                       int nFrames) noexcept;
 
  protected:
@@ -72,9 +85,13 @@ class IPlugProcessor {
   std::atomic<int> mLatency{0};
   std::atomic<int> mConnected[2] = {0, 0};
   std::atomic<bool> mReady{false};
+  template <class T>
+  void ProcessBuffersOf(ChannelPointers<T>& pointers, const T* const* inputs, int nInputs, T* const* outputs,
+                        int nOutputs, int nFrames) noexcept;
+
   // Pointer lists handed to ProcessBlock, sized at construction.
-  std::vector<const sample*> mInputPtrs;
-  std::vector<sample*> mOutputPtrs;
+  ChannelPointers<double> mPointers64;
+  ChannelPointers<float> mPointers32;
 };
 
 }  // namespace iplug

@@ -1,5 +1,7 @@
-// OnReset, ProcessBlock and FillEngineSettings: the host's 64-bit blocks through the engine's
-// two 32-bit work buffers, chunk by chunk, with one parameter snapshot per host block.
+// OnReset, ProcessBlock and FillEngineSettings: the host's blocks (64-bit, or 32-bit from VST3
+// hosts that ask for them) through the engine's two 32-bit work buffers, chunk by chunk, with
+// one parameter snapshot per host block. The conversion into and out of the work buffers is
+// the only one on the way.
 #include <algorithm>
 
 #include "OrvelNormalizer.h"
@@ -21,10 +23,19 @@ void OrvelNormalizer::OnReset() {
 
 void OrvelNormalizer::ProcessBlock(const iplug::sample* const* inputs, iplug::sample* const* outputs,
                                    int nFrames) noexcept {
+  ProcessSamples(inputs, outputs, nFrames);
+}
+
+void OrvelNormalizer::ProcessBlock(const float* const* inputs, float* const* outputs, int nFrames) noexcept {
+  ProcessSamples(inputs, outputs, nFrames);
+}
+
+template <class T>
+void OrvelNormalizer::ProcessSamples(const T* const* inputs, T* const* outputs, int nFrames) noexcept {
   const int nIn = NChannelsConnected(iplug::kInput);
   const int nOut = NChannelsConnected(iplug::kOutput);
   if (mWorkBuffers.size() < 2 || mWorkBuffers[0].empty() || nFrames <= 0) {
-    for (int i = 0; i < nOut && nFrames > 0; ++i) std::fill_n(outputs[i], nFrames, 0.0);
+    for (int i = 0; i < nOut && nFrames > 0; ++i) std::fill_n(outputs[i], nFrames, T{0});
     return;
   }
   if (nOut <= 0) return;
@@ -39,7 +50,7 @@ void OrvelNormalizer::ProcessBlock(const iplug::sample* const* inputs, iplug::sa
     const int n = std::min(nFrames - offset, chunkFrames);
     for (int c = 0; c < ch; ++c) {
       if (c < nIn) {
-        const iplug::sample* in = inputs[c] + offset;
+        const T* in = inputs[c] + offset;
         for (int k = 0; k < n; ++k) work[c][k] = static_cast<float>(in[k]);
       } else {
         std::fill_n(work[c], n, 0.0f);  // no connected input: silence
@@ -51,26 +62,12 @@ void OrvelNormalizer::ProcessBlock(const iplug::sample* const* inputs, iplug::sa
 
     for (int i = 0; i < nOut; ++i) {
       const float* processed = work[std::min(i, ch - 1)];
-      iplug::sample* out = outputs[i] + offset;
-      for (int k = 0; k < n; ++k) out[k] = static_cast<iplug::sample>(processed[k]);
+      T* out = outputs[i] + offset;
+      for (int k = 0; k < n; ++k) out[k] = static_cast<T>(processed[k]);
     }
   }
 }
 
 void OrvelNormalizer::FillEngineSettings(EngineSettings& s) const noexcept {
-  const auto asFloat = [this](int paramIdx) { return static_cast<float>(ParamValue(paramIdx)); };
-  s.targetLufs = asFloat(kParamTargetLufs);
-  s.releaseMs = asFloat(kParamReleaseMs);
-  s.attackMs = asFloat(kParamAttackMs);
-  s.customMs = asFloat(kParamCustomMs);
-  s.ceiling = asFloat(kParamCeiling);
-  s.inputGain = asFloat(kParamInputGain);
-  s.normalize = ParamValue(kParamNormalize) >= 0.5;
-  s.mode = static_cast<std::int32_t>(ParamValue(kParamMode));
-  s.compOn = ParamValue(kParamCompOn) >= 0.5;
-  s.compThresh = asFloat(kParamCompThresh);
-  s.compRatio = asFloat(kParamCompRatio);
-  s.compAttack = asFloat(kParamCompAttack);
-  s.compRelease = asFloat(kParamCompRelease);
-  s.outputVol = asFloat(kParamOutputVol);
+  for (const ParamDescription& p : kParamTable) p.field.Fill(s, ParamValue(p.index));
 }

@@ -4,13 +4,14 @@
 
 namespace {
 
-constexpr int kFirstNameTextRow = 11;  // rows 11 to 13 are named by interface texts 44 to 46
-constexpr int kFirstNameTextId = 44;
+// Rows 11 to 13 are named by the interface texts kTextPresetSpeech to kTextPresetMaxedOut.
+constexpr int kFirstNameTextRow = 11;
+static_assert(orvelui::kTextPresetMaxedOut - orvelui::kTextPresetSpeech == kNumFactoryPresets - 1 - kFirstNameTextRow);
 
 }  // namespace
 
 const char* FactoryPresetName(int row) {
   if (row < 0 || row >= kNumFactoryPresets) return "";
-  if (row >= kFirstNameTextRow) return orvelui::UIStr(kFirstNameTextId + row - kFirstNameTextRow);
+  if (row >= kFirstNameTextRow) return orvelui::UIStr(orvelui::kTextPresetSpeech + row - kFirstNameTextRow);
   return kFactoryPresets[static_cast<std::size_t>(row)].name;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "OrvelNormalizer.h"
+#include "UIText.h"
 
 struct FactoryPreset {
   const char* name;  // null where the name is an interface text (FactoryPresetName)
@@ -27,23 +28,23 @@ inline constexpr std::array<FactoryPreset, kNumFactoryPresets> kFactoryPresets =
     {"ATSC A/85  (-24)", {-24.0f, -2.0f, 1500.0f, 250.0f}},
     {"TR-B32  (-24)", {-24.0f, -1.0f, 1500.0f, 250.0f}},
     {"Podcast  (-16)", {-16.0f, -1.0f, 1200.0f, 120.0f}},
-    {nullptr, {-19.0f, -1.0f, 1200.0f, 120.0f}},  // interface text 44
-    {nullptr, {-8.0f, -1.0f, 500.0f, 50.0f}},     // interface text 45
-    {nullptr, {-6.0f, -0.3f, 300.0f, 30.0f}},     // interface text 46
+    {nullptr, {-19.0f, -1.0f, 1200.0f, 120.0f}},  // orvelui::kTextPresetSpeech
+    {nullptr, {-8.0f, -1.0f, 500.0f, 50.0f}},     // orvelui::kTextPresetClubMax
+    {nullptr, {-6.0f, -0.3f, 300.0f, 30.0f}},     // orvelui::kTextPresetMaxedOut
 }};
 
-// One submenu of the PRESET menu: its label (an interface text id) and its rows.
+// One submenu of the PRESET menu: its label and its rows.
 struct PresetGroup {
-  std::int32_t labelId;
+  orvelui::EUIText label;
   std::int32_t first;
   std::int32_t count;
 };
 
 inline constexpr std::array<PresetGroup, 4> kPresetGroups = {{
-    {38, 0, 7},   // "Streaming music"
-    {39, 7, 3},   // "Broadcast / TV"
-    {40, 10, 2},  // "Podcast"
-    {41, 12, 2},  // "Club / DJ"
+    {orvelui::kTextGroupStreaming, 0, 7},
+    {orvelui::kTextGroupBroadcast, 7, 3},
+    {orvelui::kTextGroupPodcast, 10, 2},
+    {orvelui::kTextGroupClub, 12, 2},
 }};
 
 constexpr int kMenuTagSavePreset = 1000;

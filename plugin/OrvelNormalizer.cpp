@@ -53,22 +53,14 @@ OrvelNormalizer::~OrvelNormalizer() {
 }
 
 void OrvelNormalizer::InitParams() {
-  GetParam(kParamTargetLufs)->InitDouble("Target LUFS", -14.0, -60.0, 0.0, 0.1, "LUFS");
-  GetParam(kParamReleaseMs)->InitDouble("Up Speed", 300.0, 10.0, 4000.0, 1.0, "ms");
-  GetParam(kParamAttackMs)->InitDouble("Down Speed", 80.0, 5.0, 2000.0, 1.0, "ms");
-  GetParam(kParamCustomMs)->InitDouble("Window", 1000.0, 10.0, 10000.0, 1.0, "ms");
-  GetParam(kParamCeiling)->InitDouble("Limiter", -0.3, -6.0, 0.0, 0.1, "dBFS");
-  GetParam(kParamInputGain)->InitDouble("Input Gain", 0.0, -24.0, 24.0, 0.1, "dB");
-  GetParam(kParamNormalize)->InitBool("Auto Normalize", true);
-  GetParam(kParamMode)
-      ->InitEnum("Mode", kModeIntegrated,
-                 {"Momentary", "Short", "Integrated", "Custom", "Momentary C", "Short C", "Integrated C", "Custom C"});
-  GetParam(kParamCompOn)->InitBool("Compressor", false);
-  GetParam(kParamCompThresh)->InitDouble("Comp Threshold", -20.0, -40.0, 0.0, 0.1, "dB");
-  GetParam(kParamCompRatio)->InitDouble("Comp Ratio", 3.0, 1.0, 8.0, 0.1, ":1");
-  GetParam(kParamCompAttack)->InitDouble("Comp Attack", 10.0, 1.0, 100.0, 0.1, "ms");
-  GetParam(kParamCompRelease)->InitDouble("Comp Release", 150.0, 10.0, 1000.0, 1.0, "ms");
-  GetParam(kParamOutputVol)->InitDouble("Output Volume", 1.0, 0.0, 1.0, 0.001);
+  for (const ParamDescription& p : kParamTable) {
+    iplug::IParam& param = *GetParam(p.index);
+    switch (p.Kind()) {
+      case EParamKind::kContinuous: param.InitDouble(p.name, p.defaultValue, p.min, p.max, p.step, p.label); break;
+      case EParamKind::kOnOff: param.InitBool(p.name, p.defaultValue >= 0.5, p.label); break;
+      case EParamKind::kList: param.InitEnum(p.name, static_cast<int>(p.defaultValue), p.valueTexts, p.label); break;
+    }
+  }
 }
 
 std::unique_ptr<OrvelNormalizer> CreatePluginInstance(const iplug::InstanceInfo& info) noexcept {

@@ -1,6 +1,6 @@
 #pragma once
-// The plug-in class that both deliverables run: configuration, the 14 parameters, the audio
-// path into the engine, the parameter links, the idle handler, the preset actions and the
+// The plug-in class that both deliverables run: configuration, the 14 parameters (described
+// in ParamTable.h), the audio path into the engine, the parameter links, the idle handler, the preset actions and the
 // language switch.
 //
 // Threads: ProcessBlock and FillEngineSettings run on the audio thread; OnReset on the
@@ -18,25 +18,8 @@
 #include "IPopupMenu.h"
 #include "LoudnessEngine.h"
 #include "MeterHistory.h"
+#include "ParamTable.h"
 #include "UIText.h"
-
-enum EParams : int {
-  kParamTargetLufs = 0,
-  kParamReleaseMs,
-  kParamAttackMs,
-  kParamCustomMs,
-  kParamCeiling,
-  kParamInputGain,
-  kParamNormalize,
-  kParamMode,
-  kParamCompOn,
-  kParamCompThresh,
-  kParamCompRatio,
-  kParamCompAttack,
-  kParamCompRelease,
-  kParamOutputVol,
-  kNumParams
-};
 
 // Work the editor's callbacks leave for the next idle call.
 enum EPendingAction : std::int32_t {
@@ -66,9 +49,11 @@ class OrvelNormalizer : public iplug::IPluginBase {
   void OnParamChangeUI(int paramIdx, iplug::EParamSource source) override;
   void OnIdle() override;
 
-  // Processor.
+  // Processor. A host block in either width goes through the engine's 32-bit work buffers:
+  // 64-bit samples are rounded on the way in and widened on the way out, 32-bit ones copied.
   void OnReset() override;
   void ProcessBlock(const iplug::sample* const* inputs, iplug::sample* const* outputs, int nFrames) noexcept override;
+  void ProcessBlock(const float* const* inputs, float* const* outputs, int nFrames) noexcept override;
 
   // One snapshot of every parameter, in the engine's units.
   void FillEngineSettings(EngineSettings& settings) const noexcept;
@@ -115,6 +100,8 @@ class OrvelNormalizer : public iplug::IPluginBase {
 
  private:
   void InitParams();
+  template <class T>
+  void ProcessSamples(const T* const* inputs, T* const* outputs, int nFrames) noexcept;
   double ParamValue(int paramIdx) const noexcept { return GetParam(paramIdx)->Value(); }
   // Sends every parameter value to the controls and marks them dirty, when an editor is open.
   void RefreshControls();

@@ -12,9 +12,6 @@ namespace {
 using iplug::igraphics::IPopupMenu;
 using Item = IPopupMenu::Item;
 
-constexpr int kSaveTextId = 42;
-constexpr int kLoadTextId = 43;
-
 }  // namespace
 
 void OrvelNormalizer::ShowPresetMenu(iplug::igraphics::IControl& control) {
@@ -26,11 +23,11 @@ void OrvelNormalizer::ShowPresetMenu(iplug::igraphics::IControl& control) {
       submenu->AddItem(new Item(FactoryPresetName(row), Item::kNoFlags, row));
     // The framework calls the function of the menu that holds the chosen item.
     submenu->SetFunction(mPresetMenu.GetFunction());
-    mPresetMenu.AddItem(orvelui::UIStr(group.labelId), submenu.release());
+    mPresetMenu.AddItem(orvelui::UIStr(group.label), submenu.release());
   }
   mPresetMenu.AddItem(new Item("", Item::kSeparator, kMenuTagSeparator));
-  mPresetMenu.AddItem(new Item(orvelui::UIStr(kSaveTextId), Item::kNoFlags, kMenuTagSavePreset));
-  mPresetMenu.AddItem(new Item(orvelui::UIStr(kLoadTextId), Item::kNoFlags, kMenuTagLoadPreset));
+  mPresetMenu.AddItem(new Item(orvelui::UIStr(orvelui::kTextSavePresetEntry), Item::kNoFlags, kMenuTagSavePreset));
+  mPresetMenu.AddItem(new Item(orvelui::UIStr(orvelui::kTextLoadPresetEntry), Item::kNoFlags, kMenuTagLoadPreset));
   if (iplug::igraphics::IGraphics* ui = GetUI()) ui->CreatePopupMenu(control, mPresetMenu, control.GetRECT(), 0);
 }
 

@@ -18,24 +18,13 @@ struct PresetKey {
   const char* id;
 };
 
-// In parameter order; the writer writes this order, the reader looks ids up here (exact,
-// case-sensitive).
-inline constexpr std::array<PresetKey, kNumParams> kPresetKeys = {{
-    {kParamTargetLufs, "targetLufs"},
-    {kParamReleaseMs, "releaseMs"},
-    {kParamAttackMs, "attackMs"},
-    {kParamCustomMs, "customMs"},
-    {kParamCeiling, "ceiling"},
-    {kParamInputGain, "inputGain"},
-    {kParamNormalize, "normalize"},
-    {kParamMode, "mode"},
-    {kParamCompOn, "compOn"},
-    {kParamCompThresh, "compThresh"},
-    {kParamCompRatio, "compRatio"},
-    {kParamCompAttack, "compAttack"},
-    {kParamCompRelease, "compRelease"},
-    {kParamOutputVol, "outputVol"},
-}};
+// In parameter order, from the parameter table; the writer writes this order, the reader
+// looks ids up here (exact, case-sensitive).
+inline constexpr std::array<PresetKey, kNumParams> kPresetKeys = [] {
+  std::array<PresetKey, kNumParams> keys{};
+  for (const ParamDescription& p : kParamTable) keys[static_cast<std::size_t>(p.index)] = {p.index, p.presetId};
+  return keys;
+}();
 
 inline constexpr const char* kPresetExtension = "orvelpreset";  // without the point
 constexpr std::size_t kMaxPresetFileBytes = 1024 * 1024;

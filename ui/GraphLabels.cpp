@@ -10,11 +10,6 @@
 #include "ValueText.h"
 
 namespace orvelui {
-namespace {
-
-constexpr int kTextNow = 5;
-
-}  // namespace
 
 void DrawTimeLabels(IGraphics& g, const GraphGeometry& geo, LabelSpace& labels) {
   const IRECT& p = geo.Plot();
@@ -23,7 +18,7 @@ void DrawTimeLabels(IGraphics& g, const GraphGeometry& geo, LabelSpace& labels) 
       NumberText::Whole(-geo.ShownSeconds(kHistoryTicksPerSecond)).Append("s");
   labels.DrawKept(g, IText(9.6f, kColorTextDim, kFontRegular, EAlign::Near), oldest.Get(),
                   IRECT(p.L, bottom - 13.0f, p.L + 30.0f, bottom - 1.0f));
-  labels.DrawKept(g, IText(9.6f, kColorTextDim, kFontRegular, EAlign::Far), UIStr(kTextNow),
+  labels.DrawKept(g, IText(9.6f, kColorTextDim, kFontRegular, EAlign::Far), UIStr(kTextTimeNow),
                   IRECT(p.R - 30.0f, bottom - 13.0f, p.R, bottom - 1.0f));
 }
 

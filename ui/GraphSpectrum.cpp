@@ -10,11 +10,6 @@
 #include "UIText.h"
 
 namespace orvelui {
-namespace {
-
-constexpr int kTextSpectrumTitle = 4;
-
-}  // namespace
 
 void DrawSpectrum(IGraphics& g, const GraphGeometry& geo, const SpectrumCells& cells) {
   // One load per cell: the audio thread may store new values meanwhile.
@@ -36,7 +31,7 @@ void DrawSpectrum(IGraphics& g, const GraphGeometry& geo, const SpectrumCells& c
 
 void DrawSpectrumTitle(IGraphics& g, const GraphGeometry& geo) {
   const float top = geo.Bounds().T;
-  g.DrawText(IText(9.6f, kColorShort.WithAlpha(204), kFontBold, EAlign::Far), UIStr(kTextSpectrumTitle),
+  g.DrawText(IText(9.6f, kColorShort.WithAlpha(204), kFontBold, EAlign::Far), UIStr(kTextSpectrumLabel),
              IRECT(geo.Plot().R - 120.0f, top + 6.0f, geo.Plot().R - 2.0f, top + 16.0f));
 }
 

@@ -37,32 +37,28 @@ namespace geo = layout;
 
 struct KnobRow {
   EParams param;
-  int tooltipId;
+  EUIText tooltip;
 };
 
 // Tags kTagTargetKnob to kTagLimiterKnob, left to right: TARGET LUFS, DOWN, UP, WINDOW, LIMITER.
 constexpr std::array<KnobRow, 5> kMainKnobs = {{
-    {kParamTargetLufs, 7},
-    {kParamAttackMs, 8},
-    {kParamReleaseMs, 9},
-    {kParamCustomMs, 10},
-    {kParamCeiling, 11},
+    {kParamTargetLufs, kTextTargetKnobTip},
+    {kParamAttackMs, kTextDownKnobTip},
+    {kParamReleaseMs, kTextUpKnobTip},
+    {kParamCustomMs, kTextWindowKnobTip},
+    {kParamCeiling, kTextLimiterKnobTip},
 }};
 // Tags kTagCompThreshKnob to kTagCompReleaseKnob.
 constexpr std::array<KnobRow, 4> kCompKnobs = {{
-    {kParamCompThresh, 13},
-    {kParamCompRatio, 14},
-    {kParamCompAttack, 15},
-    {kParamCompRelease, 16},
+    {kParamCompThresh, kTextCompThresholdKnobTip},
+    {kParamCompRatio, kTextCompRatioKnobTip},
+    {kParamCompAttack, kTextCompAttackKnobTip},
+    {kParamCompRelease, kTextCompReleaseKnobTip},
 }};
-constexpr int kInGainTooltip = 12;
-constexpr int kNormalizeTooltip = 17, kResetTooltip = 18, kPresetTooltip = 19, kCompTooltip = 20;
-constexpr int kChevronTooltip = 21, kHelpTooltip = 22, kLogoTooltip = 23, kLanguageTooltip = 24;
-constexpr int kInMeterTooltip = 25, kOutMeterTooltip = 26, kLraInTooltip = 27, kLraOutTooltip = 28;
-constexpr int kTargetTooltip = 29, kGraphTooltip = 30;
+constexpr int kNoTooltip = -1;
 
 template <typename Control>
-Control* Attach(IGraphics& ui, Control* control, int tag = iplug::igraphics::kNoTag, int tooltipId = -1) {
+Control* Attach(IGraphics& ui, Control* control, int tag = iplug::igraphics::kNoTag, int tooltipId = kNoTooltip) {
   if (tooltipId >= 0) control->SetTooltip(UIStr(tooltipId));
   ui.AttachControl(control, tag);
   return control;
@@ -74,23 +70,23 @@ void AttachMeters(OrvelNormalizer& plug, IGraphics& ui) {
   MeterHistory& history = plug.GetHistory();
   LoudnessEngine& engine = plug.GetEngine();
   constexpr int kNoTag = iplug::igraphics::kNoTag;
-  Attach(ui, new OrvelGraph(geo::kGraphRect, history, engine), kTagGraph, kGraphTooltip);
-  Attach(ui, new OrvelVuMeter(geo::kInMeterRect, history, false), kNoTag, kInMeterTooltip);
-  Attach(ui, new OrvelVuMeter(geo::kOutMeterRect, history, true), kNoTag, kOutMeterTooltip);
+  Attach(ui, new OrvelGraph(geo::kGraphRect, history, engine), kTagGraph, kTextGraphTip);
+  Attach(ui, new OrvelVuMeter(geo::kInMeterRect, history, false), kNoTag, kTextInputMeterTip);
+  Attach(ui, new OrvelVuMeter(geo::kOutMeterRect, history, true), kNoTag, kTextOutputMeterTip);
   Attach(ui, new OrvelValueStrip(geo::kValueStripRect, history), kTagValueStrip);
-  Attach(ui, new OrvelTargetLed(geo::kTargetLedRect, history), kNoTag, kTargetTooltip);
+  Attach(ui, new OrvelTargetLed(geo::kTargetLedRect, history), kNoTag, kTextTargetIndicatorTip);
   Attach(ui, new OrvelLraBadge(history, engine, false, geo::kLraInCaption, geo::kLraInCircle), kNoTag,
-         kLraInTooltip);
+         kTextLraInTip);
   Attach(ui, new OrvelLraBadge(history, engine, true, geo::kLraOutCaption, geo::kLraOutCircle), kNoTag,
-         kLraOutTooltip);
+         kTextLraOutTip);
 }
 
 void AttachKnobs(OrvelNormalizer& plug, IGraphics& ui) {
   Attach(ui, new OrvelInGainLabel(geo::kInGainLabelRect, geo::kInGainKnobRect));
-  Attach(ui, new OrvelKnob(geo::kInGainKnobRect, kParamInputGain), iplug::igraphics::kNoTag, kInGainTooltip);
+  Attach(ui, new OrvelKnob(geo::kInGainKnobRect, kParamInputGain), iplug::igraphics::kNoTag, kTextInputGainKnobTip);
   for (int k = 0; k < static_cast<int>(kMainKnobs.size()); ++k) {
     const KnobRow& row = kMainKnobs[static_cast<std::size_t>(k)];
-    OrvelKnob* knob = Attach(ui, new OrvelKnob(geo::MainKnobRect(k + 1), row.param), kTagTargetKnob + k, row.tooltipId);
+    OrvelKnob* knob = Attach(ui, new OrvelKnob(geo::MainKnobRect(k + 1), row.param), kTagTargetKnob + k, row.tooltip);
     if (row.param == kParamCustomMs) knob->mDisabledFunc = WindowKnobDisabledFunc(plug);
   }
   std::array<IRECT, 4> compKnobRects;
@@ -99,23 +95,23 @@ void AttachKnobs(OrvelNormalizer& plug, IGraphics& ui) {
          kTagCompPanel);
   for (int i = 0; i < static_cast<int>(kCompKnobs.size()); ++i) {
     const KnobRow& row = kCompKnobs[static_cast<std::size_t>(i)];
-    Attach(ui, new OrvelKnob(geo::CompKnobRect(i), row.param), kTagCompThreshKnob + i, row.tooltipId);
+    Attach(ui, new OrvelKnob(geo::CompKnobRect(i), row.param), kTagCompThreshKnob + i, row.tooltip);
   }
 }
 
 void AttachHeader(OrvelNormalizer& plug, IGraphics& ui) {
-  Attach(ui, new OrvelLogo(geo::kLogoRect, ShowAboutFunc(plug)), iplug::igraphics::kNoTag, kLogoTooltip);
+  Attach(ui, new OrvelLogo(geo::kLogoRect, ShowAboutFunc(plug)), iplug::igraphics::kNoTag, kTextLogoTip);
   Attach(ui, new OrvelButton(geo::kPresetButtonRect, "PRESET", kColorAccent, PresetButtonFunc),
-         iplug::igraphics::kNoTag, kPresetTooltip);
+         iplug::igraphics::kNoTag, kTextPresetTip);
   Attach(ui, new OrvelButton(geo::kCompButtonRect, kParamCompOn, "COMP", kColorComp), iplug::igraphics::kNoTag,
-         kCompTooltip);
+         kTextCompTip);
   Attach(ui, new OrvelChevron(geo::kChevronRect, plug.GetHistory().mCompPanelOpen, ToggleCompPanelFunc(plug)),
-         kTagCompChevron, kChevronTooltip);
+         kTagCompChevron, kTextChevronTip);
   Attach(ui, new OrvelButton(geo::kResetButtonRect, "RESET I", kColorAccent, ResetIntegratedFunc(plug)),
-         iplug::igraphics::kNoTag, kResetTooltip);
-  Attach(ui, new OrvelTickToggle(geo::kNormalizeRect, kParamNormalize, "NORMALIZE", UIStr(kNormalizeTooltip)));
+         iplug::igraphics::kNoTag, kTextResetTip);
+  Attach(ui, new OrvelTickToggle(geo::kNormalizeRect, kParamNormalize, "NORMALIZE", UIStr(kTextNormalizeTip)));
   Attach(ui, new OrvelButton(geo::kHelpButtonRect, "?", kColorAccent, ShowHelpFunc(plug)), iplug::igraphics::kNoTag,
-         kHelpTooltip);
+         kTextHelpTip);
 }
 
 }  // namespace
@@ -135,7 +131,7 @@ void LayoutEditor(OrvelNormalizer& plug, IGraphics& ui) {
     Attach(ui, new OrvelModeButton(geo::ModeButtonRect(mode), mode, kModeLabels[static_cast<std::size_t>(mode)],
                                    ModeColor(mode), ModeTooltip(mode)));
   Attach(ui, new OrvelLangSwitch(geo::kLangSwitchRect, LanguageSwitchFunc(plug)), iplug::igraphics::kNoTag,
-         kLanguageTooltip);
+         kTextLanguageTip);
   Attach(ui, new OrvelAbout(geo::kEditorRect, geo::kAboutPanel), kTagAbout);
   Attach(ui, new OrvelHelp(geo::kEditorRect, geo::kHelpPanel), kTagHelp);
 

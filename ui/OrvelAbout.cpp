@@ -23,25 +23,25 @@ struct AboutLine {
   float nominalSize;  // drawn 1.2 times as large
   IColor color;
   bool bold;
-  int textId;  // a UI text, or one of the two lines above
+  int textId;  // an EUIText, or one of the two lines above
 };
 
 constexpr IColor kHintColor{255, 120, 120, 120};
 constexpr IColor kSeparatorColor{255, 55, 45, 30};
 constexpr std::array<AboutLine, 13> kLines = {{
     {174.0f, 18.0f, kColorText, true, kVersionLine},
-    {206.0f, 14.0f, kColorTextDim, false, 49},
+    {206.0f, 14.0f, kColorTextDim, false, kTextAboutPurpose},
     {228.0f, 14.0f, kColorTextDim, false, kCopyrightLine},
-    {250.0f, 14.0f, kColorAccent, false, 59},
-    {288.0f, 15.0f, kColorAccent, true, 50},
-    {312.0f, 12.5f, kColorTextDim, false, 51},
-    {330.0f, 12.5f, kColorTextDim, false, 52},
-    {346.0f, 12.5f, kColorTextDim, false, 53},
-    {382.0f, 11.0f, kColorTextDim, false, 54},
-    {398.0f, 11.0f, kColorTextDim, false, 55},
-    {414.0f, 11.0f, kColorTextDim, false, 56},
-    {430.0f, 11.0f, kColorTextDim, false, 57},
-    {450.0f, 10.0f, kHintColor, false, 58},
+    {250.0f, 14.0f, kColorAccent, false, kTextAboutContact},
+    {288.0f, 15.0f, kColorAccent, true, kTextAboutLicence},
+    {312.0f, 12.5f, kColorTextDim, false, kTextAboutFree},
+    {330.0f, 12.5f, kColorTextDim, false, kTextAboutWarranty},
+    {346.0f, 12.5f, kColorTextDim, false, kTextAboutWarrantyEnd},
+    {382.0f, 11.0f, kColorTextDim, false, kTextAboutBuiltWith},
+    {398.0f, 11.0f, kColorTextDim, false, kTextAboutTypeface},
+    {414.0f, 11.0f, kColorTextDim, false, kTextAboutTrademark},
+    {430.0f, 11.0f, kColorTextDim, false, kTextAboutLicenceFile},
+    {450.0f, 10.0f, kHintColor, false, kTextAboutCloseHint},
 }};
 constexpr std::array<float, 2> kSeparators = {276.0f, 372.0f};
 constexpr float kLogoBox = 124.0f;

@@ -18,10 +18,8 @@
 namespace orvelui {
 namespace {
 
-constexpr int kTextGraphTooltip = 30;
-constexpr int kTextTabsTooltip = 31;
-constexpr double kDefaultTarget = -14.0;  // LUFS
-constexpr double kDefaultMode = 2.0;      // integrated, K-weighted
+constexpr double kDefaultTarget = kParamTable[kParamTargetLufs].defaultValue;  // LUFS
+constexpr double kDefaultMode = kParamTable[kParamMode].defaultValue;
 
 constexpr float kThinWidth = 1.2f, kLoudnessWidth = 1.5f, kCurrentWindowWidth = 1.9f;
 
@@ -59,7 +57,7 @@ void OrvelGraph::OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod
 }
 
 void OrvelGraph::OnMouseOver(float x, float y, const iplug::igraphics::IMouseMod& mod) {
-  SetTooltip(UIStr(GraphGeometry(mRECT).TabAt(x, y) < 0 ? kTextGraphTooltip : kTextTabsTooltip));
+  SetTooltip(UIStr(GraphGeometry(mRECT).TabAt(x, y) < 0 ? kTextGraphTip : kTextGraphTabsTip));
   IControl::OnMouseOver(x, y, mod);
 }
 

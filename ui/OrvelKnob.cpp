@@ -41,7 +41,7 @@ OrvelKnob::OrvelKnob(const IRECT& bounds, int paramIdx, const char* tooltip)
 }
 
 void OrvelKnob::OnMouseDown(float x, float y, const IMouseMod& mod) {
-  if (!mod.C && !mod.R) {
+  if (!mod.C) {
     IKnobControlBase::OnMouseDown(x, y, mod);
     return;
   }

@@ -13,8 +13,6 @@ namespace orvelui {
 namespace {
 
 constexpr float kNoRange = 0.05f;  // LU; at or below: "--"
-constexpr int kTextCaptionIn = 2;
-constexpr int kTextCaptionOut = 3;
 
 }  // namespace
 
@@ -45,7 +43,7 @@ void OrvelLraBadge::Draw(iplug::igraphics::IGraphics& g) {
   g.DrawText(IText(24.0f, kColorWhite, kFontBold, EAlign::Center), value.Get(), IRECT(c.L, c.T, c.R, c.B - 10.0f));
   g.DrawText(IText(10.8f, kColorTextUnit, kFontBold, EAlign::Center), "LU",
              IRECT(c.L, cy + 0.3f * r, c.R, cy + 0.3f * r + 11.0f));
-  g.DrawText(IText(12.6f, kColorText, kFontBold, EAlign::Center), UIStr(mOutput ? kTextCaptionOut : kTextCaptionIn),
+  g.DrawText(IText(12.6f, kColorText, kFontBold, EAlign::Center), UIStr(mOutput ? kTextLraOutCaption : kTextLraInCaption),
              mCaption);
 }
 

@@ -20,8 +20,6 @@ namespace {
 constexpr float kNoReadingAt = -69.0f;  // LUFS; a reading at or below is silence
 constexpr float kOnTarget = 0.5f;       // LU
 constexpr float kNear = 1.5f;           // LU
-constexpr int kTextCaption = 0;
-constexpr int kTextOnTarget = 1;
 
 }  // namespace
 
@@ -74,7 +72,7 @@ void OrvelTargetLed::Draw(iplug::igraphics::IGraphics& g) {
     text = NumberText::OneDecimal(reading.deviation, true);
 
   const float cx = mRECT.MW(), cy = mRECT.MH();
-  g.DrawText(IText(9.0f, kColorTextDim, kFontBold, EAlign::Center), UIStr(kTextCaption),
+  g.DrawText(IText(9.0f, kColorTextDim, kFontBold, EAlign::Center), UIStr(kTextTargetLabel),
              IRECT(cx - 24.0f, cy - 16.0f, cx + 24.0f, cy - 7.0f));
   g.FillCircle(color.WithAlpha(64), cx, cy, 9.0f);
   g.FillCircle(color, cx, cy, 5.5f);

@@ -4,12 +4,12 @@
 
 #include "CurveFlags.h"
 #include "MeterHistory.h"
+#include "MeterSnapshot.h"
 #include "Palette.h"
 
 namespace orvelui {
 namespace {
 
-constexpr float kLoudnessFloor = -70.0f;  // LUFS
 constexpr float kTextFloor = -69.0f;      // at or below: "-inf"
 constexpr float kLimiterFloor = -60.0f;   // dB
 constexpr float kLimiterNoReduction = -0.1f;
@@ -18,7 +18,7 @@ constexpr float kLimiterWarning = -0.3f;  // below: the warning colour
 constexpr std::array<const char*, 6> kLabels = {"M", "S", "I", "C", "FADER", "LIM"};
 
 NumberText SignedText(float v, bool withPlus) {
-  const float shown = FiniteOr(v, kLoudnessFloor);
+  const float shown = FiniteOr(v, kMeterFloor);
   if (shown <= kTextFloor) return NumberText().Append("-inf");
   return NumberText::OneDecimal(shown, withPlus);
 }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "IColor.h"
+#include "UIText.h"
 #include "ValueText.h"
 
 class MeterHistory;
@@ -11,7 +12,9 @@ class MeterHistory;
 namespace orvelui {
 
 // The UI text of each cell's tooltip, in cell order.
-inline constexpr std::array<int, 6> kStripTooltipIds = {32, 33, 34, 35, 36, 37};
+inline constexpr std::array<EUIText, 6> kStripTooltipIds = {kTextStripMomentaryTip,  kTextStripShortTermTip,
+                                                            kTextStripIntegratedTip, kTextStripCustomTip,
+                                                            kTextStripFaderTip,      kTextStripLimiterTip};
 
 struct StripCell {
   const char* label;

@@ -23,13 +23,14 @@ void BypassPath::Reset(bool bypassed) noexcept {
   mAmount = bypassed ? 1.0 : 0.0;
 }
 
-void BypassPath::Delay(const double* const* inputs, int nIn, int nFrames) noexcept {
+template <class T>
+void BypassPath::Delay(const T* const* inputs, int nIn, int nFrames) noexcept {
   nFrames = std::min(nFrames, mMaxFrames);
   if (nFrames <= 0) return;
   const int channels = static_cast<int>(mRing.size());
   for (int c = 0; c < channels; ++c) {
     double* delayed = mDelayed[static_cast<std::size_t>(c)].data();
-    const double* in = nIn > 0 ? inputs[std::min(c, nIn - 1)] : nullptr;
+    const T* in = nIn > 0 ? inputs[std::min(c, nIn - 1)] : nullptr;
     if (mLatency == 0) {
       if (in) std::copy_n(in, nFrames, delayed);
       else std::fill_n(delayed, nFrames, 0.0);
@@ -46,28 +47,38 @@ void BypassPath::Delay(const double* const* inputs, int nIn, int nFrames) noexce
   if (mLatency > 0) mRingPos = static_cast<int>((mRingPos + static_cast<long long>(nFrames)) % mLatency);
 }
 
-void BypassPath::Mix(double* const* outputs, int nOut, int nFrames, bool bypassed) noexcept {
+template <class T>
+void BypassPath::Mix(T* const* outputs, int nOut, int nFrames, bool bypassed) noexcept {
   nFrames = std::min(nFrames, mMaxFrames);
   nOut = std::min(nOut, static_cast<int>(mDelayed.size()));
   const double target = bypassed ? 1.0 : 0.0;
   if (nFrames <= 0 || (mAmount == target && !bypassed)) return;
   if (mAmount == target) {
-    for (int c = 0; c < nOut; ++c) std::copy_n(mDelayed[static_cast<std::size_t>(c)].data(), nFrames, outputs[c]);
+    for (int c = 0; c < nOut; ++c) {
+      const double* delayed = mDelayed[static_cast<std::size_t>(c)].data();
+      for (int k = 0; k < nFrames; ++k) outputs[c][k] = static_cast<T>(delayed[k]);
+    }
     return;
   }
   const double step = bypassed ? mFadeStep : -mFadeStep;
   double amount = mAmount;
   for (int c = 0; c < nOut; ++c) {
     const double* delayed = mDelayed[static_cast<std::size_t>(c)].data();
-    double* out = outputs[c];
+    T* out = outputs[c];
     amount = mAmount;
     for (int k = 0; k < nFrames; ++k) {
       amount = std::clamp(amount + step, 0.0, 1.0);
-      out[k] += (delayed[k] - out[k]) * amount;
+      const double processed = out[k];
+      out[k] = static_cast<T>(processed + (delayed[k] - processed) * amount);
     }
   }
   if (nOut <= 0) amount = std::clamp(mAmount + step * nFrames, 0.0, 1.0);
   mAmount = amount;
 }
+
+template void BypassPath::Delay(const float* const*, int, int) noexcept;
+template void BypassPath::Delay(const double* const*, int, int) noexcept;
+template void BypassPath::Mix(float* const*, int, int, bool) noexcept;
+template void BypassPath::Mix(double* const*, int, int, bool) noexcept;
 
 }  // namespace iplug

@@ -5,8 +5,9 @@
 // and the delayed input over kBypassFadeSeconds.
 //
 // Threads: Prepare runs where processing is configured (it allocates only when storage
-// must grow); Reset, Delay and Mix run on the audio thread and never allocate. Samples are
-// 64-bit floats; sizes and the latency are in frames.
+// must grow); Reset, Delay and Mix run on the audio thread and never allocate. Delay and
+// Mix take the host's samples, 32- or 64-bit floats; the delay holds them as 64-bit floats
+// and the fade computes in them. Sizes and the latency are in frames.
 #include <vector>
 
 namespace iplug {
@@ -24,10 +25,12 @@ class BypassPath {
 
   // Stores nFrames (1..MaxFrames()) frames of input, delayed by the latency, for the next
   // Mix. Channels beyond nIn take the last input channel; with none, silence.
-  void Delay(const double* const* inputs, int nIn, int nFrames) noexcept;
+  template <class T>
+  void Delay(const T* const* inputs, int nIn, int nFrames) noexcept;
   // Replaces or fades the processed outputs with the stored delayed input, toward the given
   // bypass state.
-  void Mix(double* const* outputs, int nOut, int nFrames, bool bypassed) noexcept;
+  template <class T>
+  void Mix(T* const* outputs, int nOut, int nFrames, bool bypassed) noexcept;
 
  private:
   std::vector<std::vector<double>> mRing;     // per channel: the last `latency` input frames

@@ -36,15 +36,20 @@ Vst::SpeakerArrangement ArrangementOfChannels(int32_t channels) {
 
 ERoute RouteOf(Vst::BusDirection dir) { return dir == Vst::kInput ? kInput : kOutput; }
 
+// Room for a pointer per declared channel of each side.
+template <class T>
+ChannelPointers<T> ChannelPointersFor(const IPlugProcessor& plugin) {
+  return {std::vector<const T*>(static_cast<std::size_t>(plugin.MaxNChannels(kInput))),
+          std::vector<T*>(static_cast<std::size_t>(plugin.MaxNChannels(kOutput)))};
+}
+
 }  // namespace
 
 IPlugVST3::IPlugVST3(std::unique_ptr<iplug::IPluginBase> plugin)
     : mPlugin(std::move(plugin)),
       mBusChannels{mPlugin->MaxNChannels(kInput), mPlugin->MaxNChannels(kOutput)},
-      mInputs64(static_cast<std::size_t>(mPlugin->MaxNChannels(kInput))),
-      mOutputs64(static_cast<std::size_t>(mPlugin->MaxNChannels(kOutput))),
-      mInPtrs(mInputs64.size(), nullptr),
-      mOutPtrs(mOutputs64.size(), nullptr) {
+      mHost64(ChannelPointersFor<double>(*mPlugin)),
+      mHost32(ChannelPointersFor<float>(*mPlugin)) {
   mBypass.InitBool("Bypass", false);
   mPlugin->SetHostConnection(this);
 }

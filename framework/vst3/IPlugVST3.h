@@ -97,8 +97,9 @@ class IPlugVST3 final : public Steinberg::Vst::IComponent,
   // Switching processing off resets the plug-in (no allocation: sizes are unchanged).
   tresult PLUGIN_API setProcessing(Steinberg::TBool state) noexcept override;
   // Host parameter changes (the last point of each queue) apply before the block's audio
-  // and reach the user-interface thread as host changes. 32- or 64-bit audio; blocks longer
-  // than the set-up's largest are processed in pieces of that size.
+  // and reach the user-interface thread as host changes. 32- or 64-bit audio, handed to the
+  // plug-in in that width; blocks longer than the set-up's largest are processed in pieces
+  // of that size.
   tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) noexcept override;
   uint32 PLUGIN_API getTailSamples() noexcept override;
 
@@ -151,12 +152,16 @@ class IPlugVST3 final : public Steinberg::Vst::IComponent,
   int32 BusChannels(Steinberg::Vst::BusDirection dir) const noexcept;
   void ReleaseHostObjects() noexcept;
 
-  // Resets the plug-in and sizes the layer's buffers for its block size; false, with
-  // processing silent, when either fails.
+  // Resets the plug-in and sizes the bypass for its block size; false, with processing
+  // silent, when either fails.
   bool PrepareProcessing() noexcept;
   bool IsPrepared() const noexcept { return mChunkFrames > 0 && mPlugin->IsReset(); }
   void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes) noexcept;
   void ProcessAudio(Steinberg::Vst::ProcessData& data) noexcept;
+  // The host's channels in pieces of at most mChunkFrames, through the bypass and the plug-in.
+  template <class T>
+  void ProcessPieces(ChannelPointers<T>& pointers, T* const* inputs, int nIn, T* const* outputs, int nOut,
+                     int nFrames, bool bypassed) noexcept;
 
   tresult ReadState(IBStream* stream);
   tresult WriteState(IBStream* stream);
@@ -173,11 +178,11 @@ class IPlugVST3 final : public Steinberg::Vst::IComponent,
 
   std::atomic<int32> mBusChannels[2];  // current input and output channel counts
 
-  // Processing storage, sized by PrepareProcessing for blocks of mChunkFrames.
+  // Processing storage: the bypass is sized by PrepareProcessing for pieces of mChunkFrames;
+  // the pointer lists, one per sample width, at construction.
   int mChunkFrames = 0;
-  std::vector<std::vector<double>> mInputs64, mOutputs64;  // 32-bit audio widened
-  std::vector<const double*> mInPtrs;
-  std::vector<double*> mOutPtrs;
+  ChannelPointers<double> mHost64;
+  ChannelPointers<float> mHost32;
   BypassPath mBypassPath;
 };
 #pragma GCC diagnostic pop

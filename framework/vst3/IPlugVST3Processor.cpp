@@ -65,8 +65,6 @@ bool IPlugVST3::PrepareProcessing() noexcept {
   if (!mPlugin->Reset()) return false;
   return Shield(false, [this] {
     const int frames = mPlugin->GetBlockSize();
-    for (auto* side : {&mInputs64, &mOutputs64})
-      for (std::vector<double>& channel : *side) channel.assign(static_cast<std::size_t>(frames), 0.0);
     const int channels = std::max(mPlugin->MaxNChannels(kInput), mPlugin->MaxNChannels(kOutput));
     mBypassPath.Prepare(channels, frames, mPlugin->GetLatency(), mPlugin->GetSampleRate(), mBypass.Bool());
     mChunkFrames = frames;
@@ -108,40 +106,30 @@ void IPlugVST3::ProcessAudio(Vst::ProcessData& data) noexcept {
     return;
   }
   const Vst::AudioBusBuffers* inBus = data.numInputs > 0 && data.inputs ? &data.inputs[0] : nullptr;
-  const int nIn = inBus ? UsableChannels(*inBus, is64, static_cast<int>(mInPtrs.size())) : 0;
-  const int nOut = UsableChannels(outBus, is64, static_cast<int>(mOutPtrs.size()));
+  const int nIn = inBus ? UsableChannels(*inBus, is64, static_cast<int>(mHost64.inputs.size())) : 0;
+  const int nOut = UsableChannels(outBus, is64, static_cast<int>(mHost64.outputs.size()));
   const bool bypassed = mBypass.Bool();
-
-  for (int offset = 0; offset < nFrames; offset += mChunkFrames) {
-    const int n = std::min(nFrames - offset, mChunkFrames);
-    for (int c = 0; c < nIn; ++c) {
-      if (is64) {
-        mInPtrs[static_cast<std::size_t>(c)] = inBus->channelBuffers64[c] + offset;
-      } else {
-        double* wide = mInputs64[static_cast<std::size_t>(c)].data();
-        const float* in = inBus->channelBuffers32[c] + offset;
-        for (int k = 0; k < n; ++k) wide[k] = static_cast<double>(in[k]);
-        mInPtrs[static_cast<std::size_t>(c)] = wide;
-      }
-    }
-    for (int c = 0; c < nOut; ++c)
-      mOutPtrs[static_cast<std::size_t>(c)] =
-          is64 ? outBus.channelBuffers64[c] + offset : mOutputs64[static_cast<std::size_t>(c)].data();
-
-    mBypassPath.Delay(mInPtrs.data(), nIn, n);  // before processing: the host may process in place
-    mPlugin->ProcessBuffers(mInPtrs.data(), nIn, mOutPtrs.data(), nOut, n);
-    mBypassPath.Mix(mOutPtrs.data(), nOut, n, bypassed);
-
-    if (!is64) {
-      for (int c = 0; c < nOut; ++c) {
-        const double* wide = mOutPtrs[static_cast<std::size_t>(c)];
-        float* out = outBus.channelBuffers32[c] + offset;
-        for (int k = 0; k < n; ++k) out[k] = static_cast<float>(wide[k]);
-      }
-    }
-  }
+  if (is64)
+    ProcessPieces(mHost64, nIn > 0 ? inBus->channelBuffers64 : nullptr, nIn, outBus.channelBuffers64, nOut, nFrames,
+                  bypassed);
+  else
+    ProcessPieces(mHost32, nIn > 0 ? inBus->channelBuffers32 : nullptr, nIn, outBus.channelBuffers32, nOut, nFrames,
+                  bypassed);
   Silence(outBus, is64, nFrames, nOut);  // channels beyond the plug-in's
   outBus.silenceFlags = 0;
+}
+
+template <class T>
+void IPlugVST3::ProcessPieces(ChannelPointers<T>& pointers, T* const* inputs, int nIn, T* const* outputs, int nOut,
+                              int nFrames, bool bypassed) noexcept {
+  for (int offset = 0; offset < nFrames; offset += mChunkFrames) {
+    const int n = std::min(nFrames - offset, mChunkFrames);
+    for (int c = 0; c < nIn; ++c) pointers.inputs[static_cast<std::size_t>(c)] = inputs[c] + offset;
+    for (int c = 0; c < nOut; ++c) pointers.outputs[static_cast<std::size_t>(c)] = outputs[c] + offset;
+    mBypassPath.Delay(pointers.inputs.data(), nIn, n);  // before processing: the host may process in place
+    mPlugin->ProcessBuffers(pointers.inputs.data(), nIn, pointers.outputs.data(), nOut, n);
+    mBypassPath.Mix(pointers.outputs.data(), nOut, n, bypassed);
+  }
 }
 
 }  // namespace iplug

@@ -19,6 +19,7 @@ struct AppEvent {
 
 class AppTestPlugin : public TestPlugin {
  public:
+  using TestPlugin::ProcessBlock;  // the standalone host sends 64-bit blocks only
   void ProcessBlock(const iplug::sample* const* inputs, iplug::sample* const* outputs, int nFrames) noexcept override {
     events.push_back({AppEvent::kBlock, nFrames});
     if (NChannelsConnected(iplug::kInput) > 0) leftInput.insert(leftInput.end(), inputs[0], inputs[0] + nFrames);

@@ -40,6 +40,94 @@ orveltest::StereoSignal AsSignal(const Stereo& s, int begin = 0) {
   return out;
 }
 
+// The guard written plainly, in double precision: each interval's true-peak estimate
+// from its sample and three interpolations summed straight from their kernels, the
+// smallest allowed gain over the newest Latency() + 1 intervals by a direct scan, the
+// release, the ramp as a plain average of the newest released values, the delay.
+struct ReferenceGuard {
+  static constexpr int kHalf = TruePeakGuard::kHalfSpan;
+
+  ReferenceGuard(double rate, double ceilingLinear)
+      : ceiling(ceilingLinear),
+        ramp(std::max(1, static_cast<int>(rate * 0.0004))),
+        delay(ramp + 2 * kHalf - 2),
+        release(1.0 - std::exp(-1.0 / (rate * 0.05))) {}
+
+  static double Sinc(double x) { return x == 0.0 ? 1.0 : std::sin(std::numbers::pi * x) / (std::numbers::pi * x); }
+  static double BesselI0(double x) {
+    double sum = 1.0, term = 1.0;
+    for (int k = 1; k < 40; ++k) {
+      term *= (x / (2.0 * k)) * (x / (2.0 * k));
+      sum += term;
+    }
+    return sum;
+  }
+  // A Kaiser-windowed sinc over kHalf samples either side, its weights summing to 1.
+  static double Flat(double x) {
+    const double r = x / kHalf;
+    return Sinc(x) * BesselI0(5.0 * std::sqrt(std::max(0.0, 1.0 - r * r))) / BesselI0(5.0);
+  }
+  // A Hann-windowed sinc over `reach` samples either side, as BS.1770 meters use.
+  static double Meter(double x, int reach) { return Sinc(x) * 0.5 * (1.0 + std::cos(std::numbers::pi * x / reach)); }
+
+  // The value at m + f from the samples m - reach + 1 .. m + reach (zero before the first).
+  template <class Kernel>
+  static double Interpolate(const std::vector<float>& x, int m, double f, int reach, bool unitGain, Kernel kernel) {
+    double value = 0.0, weights = 0.0;
+    for (int t = 1 - reach; t <= reach; ++t) {
+      const double w = kernel(t - f);
+      weights += w;
+      if (m + t >= 0) value += w * x[static_cast<std::size_t>(m + t)];
+    }
+    return unitGain ? value / weights : value;
+  }
+
+  // The largest estimate over the channels for the interval from sample m to m + 1.
+  static double Peak(const Stereo& io, int m) {
+    double peak = 0.0;
+    for (const std::vector<float>& x : io) {
+      if (m >= 0) peak = std::max(peak, std::fabs(static_cast<double>(x[static_cast<std::size_t>(m)])));
+      for (double f : {0.25, 0.5, 0.75}) {
+        peak = std::max(peak, std::fabs(Interpolate(x, m, f, kHalf, true, Flat)));
+        peak = std::max(peak, std::fabs(Interpolate(x, m, f, 6, false, [](double d) { return Meter(d, 6); })));
+      }
+      peak = std::max(peak, std::fabs(Interpolate(x, m, 0.5, 12, false, [](double d) { return Meter(d, 12); })));
+    }
+    return peak;
+  }
+
+  // Guards the whole signal in place; returns the smallest gain.
+  double Run(Stereo& io) const {
+    const int n = static_cast<int>(io[0].size());
+    const Stereo in = io;
+    std::vector<double> allowed, released;
+    double gain = 1.0 / ceiling, smallest = 1.0;
+    for (int i = 0; i < n; ++i) {
+      // New sample i completes the window of the interval that starts kHalf samples earlier.
+      allowed.push_back(1.0 / std::max(ceiling, Peak(in, i - kHalf)));
+      double held = 1.0 / ceiling;  // what the intervals before the first sample allow
+      for (int j = i - delay; j <= i; ++j)
+        if (j >= 0) held = std::min(held, allowed[static_cast<std::size_t>(j)]);
+      gain = held < gain ? held : gain + (held - gain) * release;
+      released.push_back(gain);
+      double sum = 0.0;
+      for (int j = i - ramp + 1; j <= i; ++j) sum += j >= 0 ? released[static_cast<std::size_t>(j)] : 1.0 / ceiling;
+      const double wanted = ceiling * sum / ramp;
+      const double applied = wanted < 1.0 - 1e-9 ? wanted : 1.0;
+      smallest = std::min(smallest, applied);
+      for (int c = 0; c < 2; ++c) {
+        const double delayed = i >= delay ? in[c][static_cast<std::size_t>(i - delay)] : 0.0;
+        io[c][static_cast<std::size_t>(i)] = static_cast<float>(delayed * applied);
+      }
+    }
+    return smallest;
+  }
+
+  double ceiling;
+  int ramp, delay;
+  double release;
+};
+
 TEST(TruePeakGuard, LatencyIsTheRampOf400MicrosecondsPlusTheInterpolationsReach) {
   struct Case {
     double rate;
@@ -118,6 +206,40 @@ TEST(TruePeakGuard, ALoweredCeilingAppliesToEverySampleThatLeavesAfterIt) {
   EXPECT_LE(orveltest::TruePeakDbfs(AsSignal(first), kRate), 0.1);
   EXPECT_LE(orveltest::TruePeakDbfs(AsSignal(second), kRate), orveltest::Dbfs(0.5) + 0.1);
   EXPECT_LE(orveltest::SamplePeakDbfs(AsSignal(second)), orveltest::Dbfs(0.5) + 1e-5);
+}
+
+TEST(TruePeakGuard, MatchesThePlainReferenceInBlocksOf1_64_4097And10000Frames) {
+  struct Case {
+    double rate, ceiling;
+  };
+  for (const Case& c : {Case{48000.0, 0.8}, Case{44100.0, 0.5}, Case{96000.0, 0.95}}) {
+    SCOPED_TRACE(testing::Message() << c.rate << " Hz, ceiling " << c.ceiling);
+    // Noise with sparse bursts far over the ceiling, a stretch of silence and a tone
+    // whose crests lie between the samples.
+    Stereo in = Noise(20000, 0.6f, 5);
+    std::mt19937 random(6);
+    std::uniform_real_distribution<float> chance(0.0f, 1.0f);
+    for (auto& channel : in) {
+      for (int k = 0; k < static_cast<int>(channel.size()); ++k) {
+        float& sample = channel[static_cast<std::size_t>(k)];
+        if (chance(random) < 0.005f) sample *= 6.0f;
+        if (k >= 8000 && k < 11000) sample = 0.0f;
+        if (k >= 14000 && k < 16000) sample = static_cast<float>(0.99 * std::cos(std::numbers::pi / 2 * (k + 0.5)));
+      }
+    }
+    Stereo expected = in;
+    const double expectedSmallest = ReferenceGuard(c.rate, c.ceiling).Run(expected);
+    for (int size : {1, 64, 4097, 10000}) {
+      SCOPED_TRACE(testing::Message() << "blocks of " << size);
+      TruePeakGuard guard;
+      guard.Prepare(c.rate, c.ceiling, 2);
+      Stereo out = in;
+      EXPECT_NEAR(Guard(guard, out, {size}), expectedSmallest, 1e-6);
+      for (int ch = 0; ch < 2; ++ch)
+        for (std::size_t k = 0; k < out[ch].size(); ++k)
+          ASSERT_NEAR(out[ch][k], expected[ch][k], 1e-6) << "channel " << ch << ", frame " << k;
+    }
+  }
 }
 
 TEST(TruePeakGuard, ChunksOfAnyLengthGiveTheSameOutput) {

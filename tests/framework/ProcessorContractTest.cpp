@@ -102,6 +102,28 @@ TEST(ProcessorContract, ConnectedChannelsArePassedAndTheRestAreNull) {
   }
 }
 
+TEST(ProcessorContract, ThirtyTwoBitBlocksReachTheThirtyTwoBitProcessBlockWithTheHostsOwnArrays) {
+  TestPlugin plug;
+  std::vector<float> in(16, 0.5f), out0(16, 7.0f), out1(16, 7.0f);
+  const float* inputs[1] = {in.data()};
+  float* outputs[2] = {out0.data(), out1.data()};
+  plug.ProcessBuffers(inputs, 1, outputs, 2, 16);  // before a reset: silence
+  EXPECT_TRUE(plug.blocks32.empty());
+  EXPECT_EQ(out0, std::vector<float>(16, 0.0f));
+  EXPECT_EQ(out1, std::vector<float>(16, 0.0f));
+
+  ASSERT_TRUE(plug.Reset());
+  plug.ProcessBuffers(inputs, 1, outputs, 2, 16);
+  EXPECT_TRUE(plug.blocks.empty());
+  ASSERT_EQ(plug.blocks32.size(), 1u);
+  const TestPlugin::BlockOf<float>& block = plug.blocks32[0];
+  EXPECT_EQ(block.nFrames, 16);
+  EXPECT_EQ(block.nIn, 1);
+  EXPECT_EQ(block.nOut, 2);
+  EXPECT_EQ(block.inputs, (std::vector<const float*>{in.data(), nullptr}));
+  EXPECT_EQ(block.outputs, (std::vector<float*>{out0.data(), out1.data()}));
+}
+
 TEST(ProcessorContract, EmptyBlocksReachNothing) {
   TestPlugin plug;
   ASSERT_TRUE(plug.Reset());

@@ -41,10 +41,10 @@ class TestPlugin : public iplug::IPluginBase {
     resetBlockSize = GetBlockSize();
   }
   void ProcessBlock(const iplug::sample* const* inputs, iplug::sample* const* outputs, int nFrames) noexcept override {
-    Block block{nFrames, NChannelsConnected(iplug::kInput), NChannelsConnected(iplug::kOutput), {}, {}};
-    for (int i = 0; i < MaxNChannels(iplug::kInput); ++i) block.inputs.push_back(inputs[i]);
-    for (int i = 0; i < MaxNChannels(iplug::kOutput); ++i) block.outputs.push_back(outputs[i]);
-    blocks.push_back(block);
+    blocks.push_back(Record(inputs, outputs, nFrames));
+  }
+  void ProcessBlock(const float* const* inputs, float* const* outputs, int nFrames) noexcept override {
+    blocks32.push_back(Record(inputs, outputs, nFrames));
   }
   void OnParamChange(int paramIdx, iplug::EParamSource source) override {
     notifications.push_back({Notification::kChange, paramIdx, source});
@@ -57,18 +57,30 @@ class TestPlugin : public iplug::IPluginBase {
     if (throwInIdle) throw std::runtime_error("idle failed");
   }
 
-  struct Block {
+  template <class T>
+  struct BlockOf {
     int nFrames, nIn, nOut;
-    std::vector<const iplug::sample*> inputs;
-    std::vector<iplug::sample*> outputs;
+    std::vector<const T*> inputs;
+    std::vector<T*> outputs;
   };
+  using Block = BlockOf<iplug::sample>;
   bool failReset = false;
   bool throwInIdle = false;
   int resets = 0;
   double resetSampleRate = 0.0;
   int resetBlockSize = 0;
   std::vector<Block> blocks;
+  std::vector<BlockOf<float>> blocks32;
   std::vector<Notification> notifications;
+
+ private:
+  template <class T>
+  BlockOf<T> Record(const T* const* inputs, T* const* outputs, int nFrames) const {
+    BlockOf<T> block{nFrames, NChannelsConnected(iplug::kInput), NChannelsConnected(iplug::kOutput), {}, {}};
+    for (int i = 0; i < MaxNChannels(iplug::kInput); ++i) block.inputs.push_back(inputs[i]);
+    for (int i = 0; i < MaxNChannels(iplug::kOutput); ++i) block.outputs.push_back(outputs[i]);
+    return block;
+  }
 };
 
 }  // namespace orveltest

@@ -139,6 +139,42 @@ TEST_F(AudioPath, ChannelLayoutsProcessWhatIsConnectedAndNeverReadAMissingInput)
   }
 }
 
+TEST_F(AudioPath, ThirtyTwoBitBlocksGiveTheSixtyFourBitOutputUnconvertedAndAllocateNothing) {
+  constexpr int kFrames = 12000;
+  std::vector<float> left32(kFrames), right32(kFrames);
+  std::vector<double> left(kFrames), right(kFrames);
+  const std::vector<double> loud = Tone(kFrames, 997.0, 3.0, 48000.0), quiet = Tone(kFrames, 3001.0, 0.2, 48000.0);
+  for (int k = 0; k < kFrames; ++k) {
+    left32[k] = static_cast<float>(loud[k]);
+    right32[k] = static_cast<float>(quiet[k]);
+    left[k] = left32[k];
+    right[k] = right32[k];
+  }
+  auto wide = CreatePluginInstance(iplug::InstanceInfo{});
+  auto narrow = CreatePluginInstance(iplug::InstanceInfo{});
+  for (OrvelNormalizer* p : {wide.get(), narrow.get()}) {
+    p->GetParam(kParamCompOn)->Set(1.0);
+    ASSERT_TRUE(p->Reset());
+  }
+  std::vector<double> out0(kFrames), out1(kFrames);
+  std::vector<float> out32[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
+  const orveltest::AllocationScope allocations;
+  for (int offset = 0; offset < kFrames;) {
+    const int frames = std::min(offset % 3 == 0 ? 512 : 9000, kFrames - offset);
+    const double* in64[2] = {left.data() + offset, right.data() + offset};
+    double* outs64[2] = {out0.data() + offset, out1.data() + offset};
+    wide->ProcessBuffers(in64, 2, outs64, 2, frames);
+    const float* in32[2] = {left32.data() + offset, right32.data() + offset};
+    float* outs32[2] = {out32[0].data() + offset, out32[1].data() + offset};
+    narrow->ProcessBuffers(in32, 2, outs32, 2, frames);
+    offset += frames;
+  }
+  EXPECT_EQ(allocations.Count(), 0);
+  EXPECT_EQ(FirstMismatch(out0, out32[0]), -1);
+  EXPECT_EQ(FirstMismatch(out1, out32[1]), -1);
+  EXPECT_EQ(Blocks(*narrow), Blocks(*wide));
+}
+
 TEST_F(AudioPath, ReportedLatencyIsTheEnginesDelayAndTheHostHearsOnlyOfChanges) {
   struct Case {
     double sampleRate;

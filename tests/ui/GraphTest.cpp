@@ -494,7 +494,7 @@ TEST_F(GraphControl, TheTooltipNamesTheTabsOverTheStripAndTheGraphElsewhere) {
   graphics.OnMouseMove(250.0f, 150.0f, iplug::igraphics::IMouseMod());
   EXPECT_STREQ(graph->GetTooltip(), "Graph view: LOUDNESS / FADER (per-mode gain movement) / SPECTRUM.");
   graphics.OnMouseMove(250.0f, 250.0f, iplug::igraphics::IMouseMod());
-  EXPECT_STREQ(graph->GetTooltip(), orvelui::UIStr(30));
+  EXPECT_STREQ(graph->GetTooltip(), orvelui::UIStr(orvelui::kTextGraphTip));
   EXPECT_NE(std::string(graph->GetTooltip()).find("15 s"), std::string::npos);
 }
 

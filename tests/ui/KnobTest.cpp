@@ -106,6 +106,22 @@ TEST_F(Knob, CtrlPressResetsToTheDefaultAsAnEditAndADragAfterItStartsThere) {
   EXPECT_EQ(host.events.back().kind, orveltest::HostEvent::kEnd);
 }
 
+TEST_F(Knob, ARightPressWithOrWithoutCtrlOpensTheHostsMenuAndLeavesTheValue) {
+  Open();
+  const auto& knob = TaggedAs<OrvelKnob>(kTagLimiterKnob);
+  const float x = knob.GetRECT().MW(), y = knob.GetRECT().MH();
+  SetPlain(kParamCeiling, -3.0);
+  for (const IMouseMod& mod : {IMouseMod(false, true), IMouseMod(false, true, false, true)}) {
+    host.events.clear();
+    Press(x, y, mod);
+    Release(x, y, mod);
+    EXPECT_DOUBLE_EQ(Value(kParamCeiling), -3.0);
+    ASSERT_EQ(host.events.size(), 1u);
+    EXPECT_EQ(host.events[0].kind, orveltest::HostEvent::kContextMenu);
+    EXPECT_EQ(host.events[0].value, kParamCeiling);
+  }
+}
+
 TEST_F(Knob, AWheelNotchMovesAHundredthOrAThousandthOfTheRange) {
   Open();
   const auto& knob = TaggedAs<OrvelKnob>(kTagTargetKnob);

@@ -57,32 +57,32 @@ std::vector<Row> ExpectedRows() {
   const auto button = std::type_index(typeid(OrvelButton));
   std::vector<Row> rows = {
       {typeid(OrvelChrome), {0, 0, 624, 496}, kTagChrome, kNoParameter, kNone, true, false},
-      {typeid(OrvelGraph), {64, 144, 560, 342}, kTagGraph, kNoParameter, 30, false, false},
-      {typeid(OrvelVuMeter), {14, 144, 60, 342}, kNoTag, kNoParameter, 25, false, false},
-      {typeid(OrvelVuMeter), {564, 144, 610, 342}, kNoTag, kNoParameter, 26, false, false},
+      {typeid(OrvelGraph), {64, 144, 560, 342}, kTagGraph, kNoParameter, kTextGraphTip, false, false},
+      {typeid(OrvelVuMeter), {14, 144, 60, 342}, kNoTag, kNoParameter, kTextInputMeterTip, false, false},
+      {typeid(OrvelVuMeter), {564, 144, 610, 342}, kNoTag, kNoParameter, kTextOutputMeterTip, false, false},
       {typeid(OrvelValueStrip), {14, 46, 608, 80}, kTagValueStrip, kNoParameter, kNone, false, false},
-      {typeid(OrvelTargetLed), {558, 97, 616, 139}, kNoTag, kNoParameter, 29, false, false},
-      {typeid(OrvelLraBadge), {18, 361, 82, 452}, kNoTag, kNoParameter, 27, false, false},
-      {typeid(OrvelLraBadge), {542, 361, 606, 452}, kNoTag, kNoParameter, 28, false, false},
+      {typeid(OrvelTargetLed), {558, 97, 616, 139}, kNoTag, kNoParameter, kTextTargetIndicatorTip, false, false},
+      {typeid(OrvelLraBadge), {18, 361, 82, 452}, kNoTag, kNoParameter, kTextLraInTip, false, false},
+      {typeid(OrvelLraBadge), {542, 361, 606, 452}, kNoTag, kNoParameter, kTextLraOutTip, false, false},
       {typeid(OrvelInGainLabel), {17, 78, 57, 142}, kNoTag, kNoParameter, kNone, true, false},
-      {knob, {17, 90, 57, 130}, kNoTag, kParamInputGain, 12, false, false},
-      {knob, {101, 384, 173, 456}, kTagTargetKnob, kParamTargetLufs, 7, false, false},
-      {knob, {189, 384, 261, 456}, kTagDownKnob, kParamAttackMs, 8, false, false},
-      {knob, {276, 384, 348, 456}, kTagUpKnob, kParamReleaseMs, 9, false, false},
-      {knob, {363, 384, 435, 456}, kTagWindowKnob, kParamCustomMs, 10, false, false},
-      {knob, {451, 384, 523, 456}, kTagLimiterKnob, kParamCeiling, 11, false, false},
+      {knob, {17, 90, 57, 130}, kNoTag, kParamInputGain, kTextInputGainKnobTip, false, false},
+      {knob, {101, 384, 173, 456}, kTagTargetKnob, kParamTargetLufs, kTextTargetKnobTip, false, false},
+      {knob, {189, 384, 261, 456}, kTagDownKnob, kParamAttackMs, kTextDownKnobTip, false, false},
+      {knob, {276, 384, 348, 456}, kTagUpKnob, kParamReleaseMs, kTextUpKnobTip, false, false},
+      {knob, {363, 384, 435, 456}, kTagWindowKnob, kParamCustomMs, kTextWindowKnobTip, false, false},
+      {knob, {451, 384, 523, 456}, kTagLimiterKnob, kParamCeiling, kTextLimiterKnobTip, false, false},
       {typeid(OrvelCompPanel), {82, 353, 542, 496}, kTagCompPanel, kNoParameter, kNone, true, true},
-      {knob, {98, 384, 170, 456}, kTagCompThreshKnob, kParamCompThresh, 13, false, true},
-      {knob, {187, 384, 259, 456}, kTagCompRatioKnob, kParamCompRatio, 14, false, true},
-      {knob, {276, 384, 348, 456}, kTagCompAttackKnob, kParamCompAttack, 15, false, true},
-      {knob, {365, 384, 437, 456}, kTagCompReleaseKnob, kParamCompRelease, 16, false, true},
-      {typeid(OrvelLogo), {10, 3, 50, 43}, kNoTag, kNoParameter, 23, false, false},
-      {button, {214, 12, 306, 32}, kNoTag, kNoParameter, 19, false, false},
-      {button, {322, 12, 370, 32}, kNoTag, kParamCompOn, 20, false, false},
-      {typeid(OrvelChevron), {372, 12, 390, 32}, kTagCompChevron, kNoParameter, 21, false, false},
-      {button, {394, 12, 446, 32}, kNoTag, kNoParameter, 18, false, false},
-      {typeid(OrvelTickToggle), {452, 11, 588, 33}, kNoTag, kParamNormalize, 17, false, false},
-      {button, {592, 12, 614, 32}, kNoTag, kNoParameter, 22, false, false},
+      {knob, {98, 384, 170, 456}, kTagCompThreshKnob, kParamCompThresh, kTextCompThresholdKnobTip, false, true},
+      {knob, {187, 384, 259, 456}, kTagCompRatioKnob, kParamCompRatio, kTextCompRatioKnobTip, false, true},
+      {knob, {276, 384, 348, 456}, kTagCompAttackKnob, kParamCompAttack, kTextCompAttackKnobTip, false, true},
+      {knob, {365, 384, 437, 456}, kTagCompReleaseKnob, kParamCompRelease, kTextCompReleaseKnobTip, false, true},
+      {typeid(OrvelLogo), {10, 3, 50, 43}, kNoTag, kNoParameter, kTextLogoTip, false, false},
+      {button, {214, 12, 306, 32}, kNoTag, kNoParameter, kTextPresetTip, false, false},
+      {button, {322, 12, 370, 32}, kNoTag, kParamCompOn, kTextCompTip, false, false},
+      {typeid(OrvelChevron), {372, 12, 390, 32}, kTagCompChevron, kNoParameter, kTextChevronTip, false, false},
+      {button, {394, 12, 446, 32}, kNoTag, kNoParameter, kTextResetTip, false, false},
+      {typeid(OrvelTickToggle), {452, 11, 588, 33}, kNoTag, kParamNormalize, kTextNormalizeTip, false, false},
+      {button, {592, 12, 614, 32}, kNoTag, kNoParameter, kTextHelpTip, false, false},
   };
   const float columns[] = {111, 213, 315, 417};
   for (int j = 0; j < 8; ++j) {
@@ -90,7 +90,7 @@ std::vector<Row> ExpectedRows() {
     rows.push_back({typeid(OrvelModeButton), {left, top, left + 96, top + 22}, kNoTag, kParamMode, kModeTip, false,
                     false});
   }
-  rows.push_back({typeid(OrvelLangSwitch), {24, 466, 76, 480}, kNoTag, kNoParameter, 24, false, false});
+  rows.push_back({typeid(OrvelLangSwitch), {24, 466, 76, 480}, kNoTag, kNoParameter, kTextLanguageTip, false, false});
   rows.push_back({typeid(OrvelAbout), {0, 0, 624, 496}, kTagAbout, kNoParameter, kNone, false, true});
   rows.push_back({typeid(OrvelHelp), {0, 0, 624, 496}, kTagHelp, kNoParameter, kNone, false, true});
   return rows;
@@ -186,7 +186,7 @@ TEST_F(Layout, ALanguageSwitchLaysOutAgainInTheNewLanguageWithThePanelStateAndOv
   plug->OnIdle();  // the relayout
 
   EXPECT_EQ(UI().NControls(), controls);
-  EXPECT_EQ(std::string(Tagged(kTagTargetKnob)->GetTooltip()), kUIStrings[kLangEnglish][7]);
+  EXPECT_EQ(std::string(Tagged(kTagTargetKnob)->GetTooltip()), kUIStrings[kLangEnglish][kTextTargetKnobTip]);
   EXPECT_TRUE(Tagged(kTagTargetKnob)->IsHidden());
   EXPECT_FALSE(Tagged(kTagCompThreshKnob)->IsHidden());
   EXPECT_TRUE(TaggedAs<OrvelChevron>(kTagCompChevron).IsOpen());

@@ -175,7 +175,7 @@ TEST_F(Overlays, TheHelpTablesFollowTheirStructureInBothLanguages) {
     // Every section ends with an empty line before the next heading.
     for (std::size_t h = 1; h < headings.size(); ++h) EXPECT_STREQ(lines[headings[h] - 1], "");
     // The contact line is the maker's address; the last line starts with the copyright.
-    EXPECT_EQ(std::string(lines[lines.size() - 3]), std::string("  ") + UIStr(59));
+    EXPECT_EQ(std::string(lines[lines.size() - 3]), std::string("  ") + UIStr(kTextAboutContact));
     EXPECT_EQ(std::string(lines.back()).rfind(kCopyrightNotice, 0), 0u);
     // The credits, one line each indented by four blanks, name what the product ships.
     const std::size_t credits = english ? 63 : 62;
@@ -199,8 +199,8 @@ TEST_F(Overlays, TheAboutOverlayDrawsItsLinesInTheCurrentLanguage) {
     const std::vector<DrawCall> calls = DrawOf(about);
     const std::vector<std::string> texts = Texts(calls);
     std::vector<std::string> expected = {"ORVEL NORMALIZER", lang == kLangEnglish ? "version 1.0.7" : "verze 1.0.7",
-                                         UIStr(49), kCopyrightNotice, UIStr(59)};
-    for (int id = 50; id <= 58; ++id) expected.push_back(UIStr(id));
+                                         UIStr(kTextAboutPurpose), kCopyrightNotice, UIStr(kTextAboutContact)};
+    for (int id = kTextAboutLicence; id <= kTextAboutCloseHint; ++id) expected.push_back(UIStr(id));
     EXPECT_EQ(texts, expected);
     const std::vector<DrawCall> textCalls = Only(calls, EDrawOp::Text);
     EXPECT_EQ(textCalls[0].rect, IRECT(62, 146, 562, 177));

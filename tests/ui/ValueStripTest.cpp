@@ -157,7 +157,9 @@ TEST_F(ValueStrip, AQuickDoubleClickFlipsTheCurveOnlyOnce) {
 }
 
 TEST_F(ValueStrip, TheTooltipIsTheCellsOwnAndNoneOutsideTheCells) {
-  const int ids[] = {32, 33, 34, 35, 36, 37};
+  const orvelui::EUIText ids[] = {orvelui::kTextStripMomentaryTip,  orvelui::kTextStripShortTermTip,
+                                  orvelui::kTextStripIntegratedTip, orvelui::kTextStripCustomTip,
+                                  orvelui::kTextStripFaderTip,      orvelui::kTextStripLimiterTip};
   for (int c = 0; c < 6; ++c) {
     graphics.OnMouseMove(20.0f + 99.0f * static_cast<float>(c), 60.0f, IMouseMod());
     EXPECT_STREQ(strip->GetTooltip(), orvelui::UIStr(ids[c])) << c;

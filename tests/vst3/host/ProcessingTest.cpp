@@ -85,6 +85,49 @@ TEST_F(Processing, ALongBlockGivesTheSameAudioAsShortOnes) {
   EXPECT_LT(peak, 0.97);  // the limiter held the 1.2 peaks under its ceiling of -0.3 dBFS
 }
 
+// The plug-in's engine works on 32-bit samples, so a 64-bit host that sends 32-bit values
+// hears what a 32-bit host hears, up to the rounding of the bypass's cross-fade.
+TEST_F(Processing, ThirtyTwoBitHostsGetTheSixtyFourBitOutputRounded) {
+  for (bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "in place" : "separate arrays");
+    std::unique_ptr<Effect> effects[2] = {CreateEffect(), CreateEffect()};
+    for (bool is64 : {false, true}) {
+      ASSERT_TRUE(effects[is64]->component);
+      effects[is64]->SetPlain(kCompOn, 1.0);
+      ASSERT_TRUE(effects[is64]->Start(2, kRate, 512, is64));
+    }
+    std::vector<std::vector<double>> input = TestSignal(2, 24000, kRate);
+    for (auto& channel : input)
+      for (double& s : channel) s = static_cast<float>(s * 12.0);  // values a 32-bit host can send
+    std::vector<std::vector<double>> outputs[2];
+    for (bool is64 : {false, true}) {
+      std::vector<std::vector<double>>& output = outputs[is64];
+      output.assign(2, {});
+      // Blocks of 512 and longer ones, the bypass switched on and off on the way.
+      for (int offset = 0, b = 0; offset < 24000; ++b) {
+        const int frames = std::min(b % 3 == 2 ? 1000 : 512, 24000 - offset);
+        AudioBlock block(is64, 2, frames, inPlace);
+        for (std::size_t c = 0; c < 2; ++c)
+          for (int k = 0; k < frames; ++k)
+            block.SetInput(static_cast<int>(c), k, input[c][static_cast<std::size_t>(offset + k)]);
+        if (b == 10 || b == 20) block.changes.Add(kBypassId, 0, b == 10 ? 1.0 : 0.0);
+        ASSERT_EQ(effects[is64]->processor->process(block.Data()), kResultOk);
+        for (int c = 0; c < 2; ++c)
+          for (int k = 0; k < frames; ++k) output[static_cast<std::size_t>(c)].push_back(block.Output(c, k));
+        offset += frames;
+      }
+    }
+    int fading = 0;
+    for (std::size_t c = 0; c < 2; ++c) {
+      for (std::size_t k = 0; k < outputs[0][c].size(); ++k) {
+        ASSERT_EQ(outputs[0][c][k], static_cast<float>(outputs[1][c][k])) << c << " " << k;
+        fading += outputs[1][c][k] != static_cast<float>(outputs[1][c][k]);
+      }
+    }
+    EXPECT_GT(fading, 0);  // the fades were there to round
+  }
+}
+
 TEST_F(Processing, AnImpulseComesOutAtTheReportedLatencyProcessedOrBypassed) {
   for (bool bypass : {false, true}) {
     SCOPED_TRACE(bypass);

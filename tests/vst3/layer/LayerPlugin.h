@@ -49,6 +49,33 @@ class LayerPlugin : public iplug::IPluginBase {
   }
 
   void ProcessBlock(const iplug::sample* const* inputs, iplug::sample* const* outputs, int nFrames) noexcept override {
+    Process(inputs, outputs, nFrames);
+    ++blocks64;
+  }
+  void ProcessBlock(const float* const* inputs, float* const* outputs, int nFrames) noexcept override {
+    Process(inputs, outputs, nFrames);
+    ++blocks32;
+  }
+
+  void OnParamChange(int paramIdx, iplug::EParamSource source) override {
+    notifications.push_back({LayerNotification::kChange, paramIdx, source});
+  }
+  void OnParamChangeUI(int paramIdx, iplug::EParamSource source) override {
+    notifications.push_back({LayerNotification::kChangeUI, paramIdx, source});
+  }
+  void OnIdle() override { notifications.push_back({LayerNotification::kIdle}); }
+
+  bool failReset = false;
+  int resets = 0;
+  double blockGainDb = 0.0;  // the gain of the last block
+  int largestBlock = 0;
+  int blocks32 = 0, blocks64 = 0;  // blocks of each sample width
+  std::vector<LayerNotification> notifications;
+
+ private:
+  // The delayed input times the gain, computed in 64-bit floats whatever the width.
+  template <class T>
+  void Process(const T* const* inputs, T* const* outputs, int nFrames) noexcept {
     blockGainDb = GetParam(kLayerGain)->Value();
     largestBlock = std::max(largestBlock, nFrames);
     const double gain = std::pow(10.0, blockGainDb / 20.0);
@@ -65,27 +92,12 @@ class LayerPlugin : public iplug::IPluginBase {
           ring[static_cast<std::size_t>(pos)] = in;
           pos = (pos + 1) % latency;
         }
-        outputs[c][k] = delayed * gain;
+        outputs[c][k] = static_cast<T>(delayed * gain);
       }
     }
     mPos = pos;
   }
 
-  void OnParamChange(int paramIdx, iplug::EParamSource source) override {
-    notifications.push_back({LayerNotification::kChange, paramIdx, source});
-  }
-  void OnParamChangeUI(int paramIdx, iplug::EParamSource source) override {
-    notifications.push_back({LayerNotification::kChangeUI, paramIdx, source});
-  }
-  void OnIdle() override { notifications.push_back({LayerNotification::kIdle}); }
-
-  bool failReset = false;
-  int resets = 0;
-  double blockGainDb = 0.0;  // the gain of the last block
-  int largestBlock = 0;
-  std::vector<LayerNotification> notifications;
-
- private:
   std::vector<double> mRings[2];
   int mPos = 0;
 };

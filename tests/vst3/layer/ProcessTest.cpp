@@ -60,6 +60,19 @@ TEST_F(Processing, ThirtyTwoAndSixtyFourBitAudioGiveTheSameResult) {
   }
 }
 
+TEST_F(Processing, AudioReachesThePlugInInTheHostsSampleWidth) {
+  for (bool is64 : {false, true}) {
+    SCOPED_TRACE(is64 ? "64-bit" : "32-bit");
+    Setup(48000.0, 512, is64);
+    plug->blocks32 = plug->blocks64 = 0;
+    RunThrough(*effect, Sines(2, 1000), 512, is64);
+    EXPECT_EQ(plug->blocks32, is64 ? 0 : 2);
+    EXPECT_EQ(plug->blocks64, is64 ? 2 : 0);
+    effect->setProcessing(false);
+    effect->setActive(false);
+  }
+}
+
 TEST_F(Processing, BlocksLongerThanTheAnnouncedLargestArePassedOnInPieces) {
   Setup(48000.0, 64);
   const std::vector<std::vector<double>> input = Sines(2, 1000);
