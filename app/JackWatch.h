@@ -6,6 +6,12 @@
 // RtAudio or RtMidi) keep a JackLifetime, and leave their clients alone, unreleased, once
 // it has ended.
 // Threads: user-interface thread; libjack reports the end on a thread of its own.
+#include <jack/types.h>
+
+// A client of the running server under the name (JACK may add a number to make it unique),
+// never starting a server; null when none runs. JACK's own lines about a missing server are
+// not printed: no server running is the usual case.
+jack_client_t* OpenJackClient(const char* name);
 
 // Opens the watch on the running server when none listens; nothing when no server runs.
 void WatchJackServer();

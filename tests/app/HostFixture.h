@@ -1,6 +1,10 @@
 #pragma once
 // A standalone host on fake device libraries and a recording plug-in, in a fresh home folder.
+// What the host posts to the user-interface thread waits until the test runs it.
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "AppTestPlugin.h"
 #include "FakeDevices.h"
@@ -19,6 +23,21 @@ class HostFixture {
     auto plugin = std::make_unique<AppTestPlugin>();
     plug = plugin.get();
     host = std::make_unique<StandaloneHost>(std::move(plugin), std::make_unique<FakeDeviceBackends>(devices));
+    host->SetPostFunc([this](std::function<void()> task) {
+      const std::lock_guard lock(mPostedMutex);
+      mPosted.push_back(std::move(task));
+    });
+  }
+
+  // Runs the tasks posted so far, in order; returns how many there were.
+  std::size_t RunPosted() {
+    std::vector<std::function<void()>> tasks;
+    {
+      const std::lock_guard lock(mPostedMutex);
+      tasks.swap(mPosted);
+    }
+    for (const auto& task : tasks) task();
+    return tasks.size();
   }
 
   std::filesystem::path SettingsFile() const { return home.ConfigHome() / "OrvelNormalizer" / "settings.ini"; }
@@ -26,7 +45,13 @@ class HostFixture {
   TempHome home;
   std::shared_ptr<FakeDevices> devices = std::make_shared<FakeDevices>();
   AppTestPlugin* plug = nullptr;
-  std::unique_ptr<StandaloneHost> host;
+
+ private:
+  std::mutex mPostedMutex;  // the host posts from any thread
+  std::vector<std::function<void()>> mPosted;
+
+ public:
+  std::unique_ptr<StandaloneHost> host;  // last: gone before what it posts to
 };
 
 }  // namespace orveltest

@@ -115,13 +115,9 @@ TEST_F(JackHost, ADuplexStreamAtJacksPeriodCarriesAClientsSineThroughThePlugIn) 
   ASSERT_LE(end, kFrames) << "no clean stretch in 10 s (" << sink.Xruns().size() << " xruns)";
   const SineFit heard = fit(end);
   const double delay = heard.delay;
-  // The plug-in's reported latency, and whole JACK periods: RtAudio's JACK stream runs the
-  // callback on the input it captured one period before (a pass-through plug-in measures
-  // exactly one period on this path), and each cycle the host may miss under load adds one.
-  const double beyondLatency = delay - host->Plug().GetPlugin().GetLatency();
-  const double periods = std::round(beyondLatency / JackServer::kPeriodFrames);
-  EXPECT_GE(periods, 1.0) << "delay " << delay;
-  EXPECT_NEAR(beyondLatency, periods * JackServer::kPeriodFrames, 0.5) << "delay " << delay;
+  // The plug-in's reported latency and nothing more: the stream processes each cycle's input
+  // in that same cycle, as the source, the host and the sink run one after the other.
+  EXPECT_NEAR(delay, host->Plug().GetPlugin().GetLatency(), 0.5);
   const double outputRms = heard.rms;
   RecordProperty("residue", std::to_string(heard.residue));
   RecordProperty("delayFrames", std::to_string(delay));
