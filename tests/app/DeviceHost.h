@@ -2,8 +2,11 @@
 // The standalone host with the product's plug-in on the real device libraries, for the
 // tests that run against sound servers.
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "OrvelNormalizer.h"
 #include "StandaloneHost.h"
@@ -19,6 +22,33 @@ inline std::unique_ptr<StandaloneHost> MakeDeviceHost(std::unique_ptr<iplug::IPl
 inline const LoudnessEngine& EngineOf(StandaloneHost& host) {
   return dynamic_cast<OrvelNormalizer&>(host.Plug().GetPlugin()).GetEngine();
 }
+
+// What a host posts to its user-interface thread, from any thread, kept until the test runs it.
+class PostedTasks {
+ public:
+  void Push(std::function<void()> task) {
+    const std::lock_guard lock(mMutex);
+    mTasks.push_back(std::move(task));
+  }
+  std::size_t Size() {
+    const std::lock_guard lock(mMutex);
+    return mTasks.size();
+  }
+  // Runs the tasks posted so far, in order; returns how many there were.
+  std::size_t Run() {
+    std::vector<std::function<void()>> tasks;
+    {
+      const std::lock_guard lock(mMutex);
+      tasks.swap(mTasks);
+    }
+    for (const auto& task : tasks) task();
+    return tasks.size();
+  }
+
+ private:
+  std::mutex mMutex;
+  std::vector<std::function<void()>> mTasks;
+};
 
 // Waits (ten seconds at most) until done() holds; false when it never did.
 template <class Done>

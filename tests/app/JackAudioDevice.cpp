@@ -27,16 +27,23 @@ class JackHost : public ::testing::Test {
     const std::filesystem::path folder = home.ConfigHome() / "OrvelNormalizer";
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(orveltest::WriteAll(folder / "settings.ini", "[audio]\r\ndriver=1\r\nsr=48000\r\n"));
-    host = orveltest::MakeDeviceHost();
-    host->SetMessageFunc([this](const std::string& text, const std::string&) { messages.push_back(text); });
-    ASSERT_TRUE(host->Initialize());
+    MakeHost();
   }
   void TearDown() override { host.reset(); }
 
+  void MakeHost() {
+    host.reset();
+    host = orveltest::MakeDeviceHost();
+    host->SetMessageFunc([this](const std::string& text, const std::string&) { messages.push_back(text); });
+    host->SetPostFunc([this](std::function<void()> task) { posted.Push(std::move(task)); });
+    ASSERT_TRUE(host->Initialize());
+  }
+
   orveltest::TempHome home;
   std::unique_ptr<JackServer> server;
-  std::unique_ptr<StandaloneHost> host;
   std::vector<std::string> messages;
+  orveltest::PostedTasks posted;
+  std::unique_ptr<StandaloneHost> host;  // last: gone before what it posts to
 };
 
 TEST_F(JackHost, ADuplexStreamAtJacksPeriodCarriesAClientsSineThroughThePlugIn) {
@@ -126,17 +133,44 @@ TEST_F(JackHost, ADuplexStreamAtJacksPeriodCarriesAClientsSineThroughThePlugIn) 
   EXPECT_LT(outputRms, 1.0);
 }
 
-TEST_F(JackHost, AServerKilledMidStreamLeavesTheHostResponsiveAndClosable) {
+TEST_F(JackHost, AServerThatDiesEndsTheStreamOnceAndAStartAfterItsReturnPlaysAgain) {
   ASSERT_TRUE(host->ApplyAudioSettings());
   ASSERT_TRUE(orveltest::AudioFlows(*host));
   server->Kill();
-  orveltest::WaitFor([&] { return !host->IsAudioRunning(); });  // the library may notice, or not
+  ASSERT_TRUE(orveltest::WaitFor([&] { return posted.Size() > 0; })) << "the end was not reported";
+  EXPECT_FALSE(host->IsAudioRunning());
+  EXPECT_EQ(posted.Run(), 1u);
+  EXPECT_EQ(messages, std::vector<std::string>{"Please check the audio settings"});
+
+  // A driver made anew while no server runs finds no device.
   host->CreateAudioDriver();
   host->ProbeAudioDevices();
   EXPECT_TRUE(host->AudioOutputDeviceIds().empty());
   EXPECT_FALSE(host->ApplyAudioSettings());
-  EXPECT_EQ(messages, std::vector<std::string>{"Please check the audio settings"});
+  EXPECT_EQ(messages.size(), 2u);
+
+  ASSERT_TRUE(server->Restart());
+  host->CreateAudioDriver();
+  host->ProbeAudioDevices();
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  EXPECT_TRUE(orveltest::AudioFlows(*host));
+  EXPECT_EQ(messages.size(), 2u);
   host.reset();  // fades out, closes: returns
+}
+
+TEST_F(JackHost, TheStreamRunsAtTheServersRateWhenTheStoredRateDiffersAndTheSettingsFollow) {
+  for (const char* stored : {"", "sr=44100\r\n", "sr=96000\r\n"}) {
+    ASSERT_TRUE(orveltest::WriteAll(home.ConfigHome() / "OrvelNormalizer" / "settings.ini",
+                                    std::string("[audio]\r\ndriver=1\r\n") + stored));
+    MakeHost();
+    ASSERT_TRUE(host->ApplyAudioSettings()) << stored;
+    EXPECT_TRUE(orveltest::AudioFlows(*host)) << stored;
+    EXPECT_EQ(host->Settings().mSampleRate, static_cast<std::uint32_t>(JackServer::kSampleRate)) << stored;
+    EXPECT_NE(orveltest::ReadAll(home.ConfigHome() / "OrvelNormalizer" / "settings.ini").find("sr=48000\r\n"),
+              std::string::npos)
+        << stored;
+    EXPECT_TRUE(messages.empty()) << stored;
+  }
 }
 
 TEST_F(JackHost, ClosingARunningStreamReturnsAndAStartAfterwardsRunsAgain) {
