@@ -58,21 +58,30 @@ class DriverThread {
   std::thread mThread;  // last: starts once the members above exist
 };
 
-TEST(AudioCloseThreaded, AStopPlaysExactlyOneFadedBufferThenSilence) {
-  constexpr std::uint32_t kFrames = 128;
-  orveltest::HostFixture fixture;
-  auto driver = fixture.devices->Driver(kDriverDirectSound);
-  driver->devices = {{0, Device("Built-in", 2, 2, true)}};
-  StandaloneHost& host = *fixture.host;
-  host.LoadSettings();
-  host.Settings().mBufferSize = kFrames;
-  host.CreateAudioDriver();
-  host.ProbeAudioDevices();
-  ASSERT_TRUE(host.ApplyAudioSettings());
+constexpr std::uint32_t kFrames = 128;
 
+// A host whose stream of kFrames frames has started on a driver with one device.
+class AudioCloseThreaded : public ::testing::Test, public orveltest::HostFixture {
+ protected:
+  void SetUp() override {
+    driver = devices->Driver(kDriverDirectSound);
+    driver->devices = {{0, Device("Built-in", 2, 2, true)}};
+    host->SetMessageFunc([this](const std::string& text, const std::string&) { messages.push_back(text); });
+    host->LoadSettings();
+    host->Settings().mBufferSize = kFrames;
+    host->CreateAudioDriver();
+    host->ProbeAudioDevices();
+    ASSERT_TRUE(host->ApplyAudioSettings());
+  }
+
+  std::shared_ptr<FakeAudioState> driver;
+  std::vector<std::string> messages;
+};
+
+TEST_F(AudioCloseThreaded, AStopPlaysExactlyOneFadedBufferThenSilence) {
   DriverThread stream(*driver, kFrames);
   while (stream.Callbacks() < 4) std::this_thread::yield();
-  host.CloseAudio();
+  host->CloseAudio();
   EXPECT_EQ(driver->aborts, 1);
   EXPECT_EQ(driver->closes, 1);
 
@@ -96,20 +105,7 @@ TEST(AudioCloseThreaded, AStopPlaysExactlyOneFadedBufferThenSilence) {
   }
 }
 
-TEST(AudioCloseThreaded, AnEndReportedOnAThirdThreadStopsTheCallbacksAndTheUserInterfaceClosesOnce) {
-  constexpr std::uint32_t kFrames = 128;
-  orveltest::HostFixture fixture;
-  auto driver = fixture.devices->Driver(kDriverDirectSound);
-  driver->devices = {{0, Device("Built-in", 2, 2, true)}};
-  StandaloneHost& host = *fixture.host;
-  std::vector<std::string> messages;
-  host.SetMessageFunc([&](const std::string& text, const std::string&) { messages.push_back(text); });
-  host.LoadSettings();
-  host.Settings().mBufferSize = kFrames;
-  host.CreateAudioDriver();
-  host.ProbeAudioDevices();
-  ASSERT_TRUE(host.ApplyAudioSettings());
-
+TEST_F(AudioCloseThreaded, AnEndReportedOnAThirdThreadStopsTheCallbacksAndTheUserInterfaceClosesOnce) {
   DriverThread stream(*driver, kFrames);
   while (stream.Callbacks() < 4) std::this_thread::yield();
   std::thread library([&] {
@@ -121,7 +117,7 @@ TEST(AudioCloseThreaded, AnEndReportedOnAThirdThreadStopsTheCallbacksAndTheUserI
   library.join();
   EXPECT_TRUE(messages.empty());
 
-  EXPECT_EQ(fixture.RunPosted(), 1u);  // the user-interface thread's loop
+  EXPECT_EQ(posted.Run(), 1u);  // the user-interface thread's loop
   EXPECT_EQ(messages, std::vector<std::string>{"Please check the audio settings"});
   EXPECT_EQ(driver->closes, 1);
 }

@@ -182,7 +182,7 @@ TEST_F(AudioHost, AStreamThatEndsOnItsOwnStopsAtOnceAndIsClosedAndReportedOnceOn
   EXPECT_TRUE(messages.empty());  // nothing is shown from the library's thread
   EXPECT_TRUE(driver->open);
 
-  EXPECT_EQ(RunPosted(), 1u);
+  EXPECT_EQ(posted.Run(), 1u);
   EXPECT_FALSE(driver->open);
   EXPECT_EQ(messages, std::vector<std::string>{"Error: Please check the audio settings"});
   host->HandleStreamEnd();  // once only
@@ -193,7 +193,7 @@ TEST_F(AudioHost, AStreamThatEndsOnItsOwnStopsAtOnceAndIsClosedAndReportedOnceOn
   EXPECT_TRUE(host->IsAudioRunning());
   EXPECT_EQ(Run(512).output[511], 511.0 / 512.0);  // a new stream fades in
   driver->ended(driver->userData);
-  EXPECT_EQ(RunPosted(), 1u);
+  EXPECT_EQ(posted.Run(), 1u);
   EXPECT_EQ(messages.size(), 2u);
 }
 
@@ -201,13 +201,13 @@ TEST_F(AudioHost, AnEndReportedForAStreamClosedMeanwhileOrAHostGoneChangesNothin
   ASSERT_TRUE(Start());
   driver->ended(driver->userData);
   host->CloseAudio();  // closed by the user before the posted task ran
-  EXPECT_EQ(RunPosted(), 1u);
+  EXPECT_EQ(posted.Run(), 1u);
   EXPECT_TRUE(messages.empty());
 
   ASSERT_TRUE(host->ApplyAudioSettings());
   driver->ended(driver->userData);
   MakeHost();  // the old host shuts down before its task runs
-  EXPECT_EQ(RunPosted(), 1u);
+  EXPECT_EQ(posted.Run(), 1u);
   EXPECT_TRUE(messages.empty());
 }
 

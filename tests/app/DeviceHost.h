@@ -1,14 +1,16 @@
 #pragma once
 // The standalone host with the product's plug-in on the real device libraries, for the
 // tests that run against sound servers.
+#include <gtest/gtest.h>
+
 #include <chrono>
-#include <functional>
 #include <memory>
-#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "OrvelNormalizer.h"
+#include "PostedTasks.h"
 #include "StandaloneHost.h"
 
 namespace orveltest {
@@ -22,33 +24,6 @@ inline std::unique_ptr<StandaloneHost> MakeDeviceHost(std::unique_ptr<iplug::IPl
 inline const LoudnessEngine& EngineOf(StandaloneHost& host) {
   return dynamic_cast<OrvelNormalizer&>(host.Plug().GetPlugin()).GetEngine();
 }
-
-// What a host posts to its user-interface thread, from any thread, kept until the test runs it.
-class PostedTasks {
- public:
-  void Push(std::function<void()> task) {
-    const std::lock_guard lock(mMutex);
-    mTasks.push_back(std::move(task));
-  }
-  std::size_t Size() {
-    const std::lock_guard lock(mMutex);
-    return mTasks.size();
-  }
-  // Runs the tasks posted so far, in order; returns how many there were.
-  std::size_t Run() {
-    std::vector<std::function<void()>> tasks;
-    {
-      const std::lock_guard lock(mMutex);
-      tasks.swap(mTasks);
-    }
-    for (const auto& task : tasks) task();
-    return tasks.size();
-  }
-
- private:
-  std::mutex mMutex;
-  std::vector<std::function<void()>> mTasks;
-};
 
 // Waits (ten seconds at most) until done() holds; false when it never did.
 template <class Done>
@@ -65,6 +40,15 @@ inline bool AudioFlows(StandaloneHost& host) {
   const auto& counter = EngineOf(host).Snapshot().blockCounter;
   const std::int32_t start = counter.load();
   return WaitFor([&] { return counter.load() - start >= 8; });
+}
+
+// After the stream's sound server died: the host has posted the end; run, it closes the
+// stream and warns once.
+inline void ExpectTheEndHandledOnce(StandaloneHost& host, PostedTasks& posted, const std::vector<std::string>& messages) {
+  ASSERT_TRUE(WaitFor([&] { return posted.Size() > 0; })) << "the end was not reported";
+  EXPECT_FALSE(host.IsAudioRunning());
+  EXPECT_EQ(posted.Run(), 1u);
+  EXPECT_EQ(messages, std::vector<std::string>{"Please check the audio settings"});
 }
 
 }  // namespace orveltest

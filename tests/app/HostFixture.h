@@ -1,13 +1,11 @@
 #pragma once
 // A standalone host on fake device libraries and a recording plug-in, in a fresh home folder.
 // What the host posts to the user-interface thread waits until the test runs it.
-#include <functional>
 #include <memory>
-#include <mutex>
-#include <vector>
 
 #include "AppTestPlugin.h"
 #include "FakeDevices.h"
+#include "PostedTasks.h"
 #include "StandaloneHost.h"
 #include "TempHome.h"
 
@@ -23,21 +21,7 @@ class HostFixture {
     auto plugin = std::make_unique<AppTestPlugin>();
     plug = plugin.get();
     host = std::make_unique<StandaloneHost>(std::move(plugin), std::make_unique<FakeDeviceBackends>(devices));
-    host->SetPostFunc([this](std::function<void()> task) {
-      const std::lock_guard lock(mPostedMutex);
-      mPosted.push_back(std::move(task));
-    });
-  }
-
-  // Runs the tasks posted so far, in order; returns how many there were.
-  std::size_t RunPosted() {
-    std::vector<std::function<void()>> tasks;
-    {
-      const std::lock_guard lock(mPostedMutex);
-      tasks.swap(mPosted);
-    }
-    for (const auto& task : tasks) task();
-    return tasks.size();
+    host->SetPostFunc([this](std::function<void()> task) { posted.Push(std::move(task)); });
   }
 
   std::filesystem::path SettingsFile() const { return home.ConfigHome() / "OrvelNormalizer" / "settings.ini"; }
@@ -45,12 +29,7 @@ class HostFixture {
   TempHome home;
   std::shared_ptr<FakeDevices> devices = std::make_shared<FakeDevices>();
   AppTestPlugin* plug = nullptr;
-
- private:
-  std::mutex mPostedMutex;  // the host posts from any thread
-  std::vector<std::function<void()>> mPosted;
-
- public:
+  PostedTasks posted;
   std::unique_ptr<StandaloneHost> host;  // last: gone before what it posts to
 };
 

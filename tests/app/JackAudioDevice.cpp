@@ -137,10 +137,7 @@ TEST_F(JackHost, AServerThatDiesEndsTheStreamOnceAndAStartAfterItsReturnPlaysAga
   ASSERT_TRUE(host->ApplyAudioSettings());
   ASSERT_TRUE(orveltest::AudioFlows(*host));
   server->Kill();
-  ASSERT_TRUE(orveltest::WaitFor([&] { return posted.Size() > 0; })) << "the end was not reported";
-  EXPECT_FALSE(host->IsAudioRunning());
-  EXPECT_EQ(posted.Run(), 1u);
-  EXPECT_EQ(messages, std::vector<std::string>{"Please check the audio settings"});
+  orveltest::ExpectTheEndHandledOnce(*host, posted, messages);
 
   // A driver made anew while no server runs finds no device.
   host->CreateAudioDriver();

@@ -409,7 +409,7 @@ TEST_F(Preferences, OkStartsAStreamThatHasEndedEvenWithTheSettingsItRanWith) {
   EXPECT_EQ(pulse->opened.size(), 1u);
 
   pulse->ended(pulse->userData);  // the sound server went away
-  RunPosted();
+  posted.Run();
   ASSERT_FALSE(host->IsAudioRunning());
   ASSERT_EQ(Settings(), host->RunningSettings());
   Open();

@@ -42,13 +42,11 @@ TEST_F(PulseAudio, AServerThatDiesStopsTheStreamWhichIsReportedOnceAndStartsAgai
   ASSERT_TRUE(orveltest::AudioFlows(*host));
   server->Kill();
   ASSERT_TRUE(orveltest::WaitFor([&] { return posted.Size() > 0; })) << "the end was not reported";
-  EXPECT_FALSE(host->IsAudioRunning());
   const auto& blocks = orveltest::EngineOf(*host).Snapshot().blockCounter;
   const std::int32_t before = blocks.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(blocks.load(), before);  // the library's thread calls no more
-  EXPECT_EQ(posted.Run(), 1u);
-  EXPECT_EQ(messages, std::vector<std::string>{"Please check the audio settings"});
+  orveltest::ExpectTheEndHandledOnce(*host, posted, messages);
 
   ASSERT_TRUE(server->Restart());
   ASSERT_TRUE(host->ApplyAudioSettings());  // the same driver object and device list
