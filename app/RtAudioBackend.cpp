@@ -41,12 +41,15 @@ class RtAudioBackend final : public IAudioBackend {
   }
 
   std::optional<AudioDeviceInfo> DeviceInfo(std::uint32_t id) override {
-    return Guarded(std::optional<AudioDeviceInfo>{}, [&]() -> std::optional<AudioDeviceInfo> {
+    std::optional<AudioDeviceInfo> device;
+    Guarded(false, [&] {
       const RtAudio::DeviceInfo info = mAudio->getDeviceInfo(id);
-      if (!info.probed) return std::nullopt;
-      return AudioDeviceInfo{info.name,           info.inputChannels,   info.outputChannels,
-                             info.isDefaultInput, info.isDefaultOutput, {info.sampleRates.begin(), info.sampleRates.end()}};
+      if (info.probed)
+        device = AudioDeviceInfo{info.name,           info.inputChannels,   info.outputChannels,
+                                 info.isDefaultInput, info.isDefaultOutput, {info.sampleRates.begin(), info.sampleRates.end()}};
+      return true;
     });
+    return device;
   }
 
   bool OpenStream(const AudioStreamRequest& request, std::uint32_t& bufferFrames, AudioStreamCallback callback,
