@@ -2,9 +2,9 @@
 // Keeps JACK clients of a server that has ended from being touched. Once a JACK server ends,
 // libjack deletes every client this process still holds of it as soon as the process opens
 // another client; closing or using such a client afterwards crashes. The watch is one
-// client of our own that hears of the server's end. Objects that hold JACK clients (through
-// RtAudio or RtMidi) keep a JackLifetime, and leave their clients alone, unreleased, once
-// it has ended.
+// client of our own that hears of the server's end. Objects that hold JACK clients (the
+// audio stream's, RtMidi's) keep a JackLifetime, and leave their clients alone, unreleased,
+// once it has ended.
 // Threads: user-interface thread; libjack reports the end on a thread of its own.
 #include <jack/types.h>
 
