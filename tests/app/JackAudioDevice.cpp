@@ -7,6 +7,7 @@
 
 #include "DeviceHost.h"
 #include "FileContents.h"
+#include "JackAudioBackend.h"
 #include "JackTestClient.h"
 #include "ServerProcess.h"
 #include "TempHome.h"
@@ -168,6 +169,45 @@ TEST_F(JackHost, TheStreamRunsAtTheServersRateWhenTheStoredRateDiffersAndTheSett
         << stored;
     EXPECT_TRUE(messages.empty()) << stored;
   }
+}
+
+TEST_F(JackHost, TheDriverListsTheServersClientsAsDevicesAndOpensOnlyWhatTheServerCanRun) {
+  const JackTestClient other("orvelother", 1, 3, 0.0, 0.0, 0);  // 1 port to capture from, 3 to play to
+  ASSERT_TRUE(other.Active());
+  const std::unique_ptr<IAudioBackend> jack = MakeJackAudioBackend();
+  const std::vector<std::uint32_t> ids = jack->DeviceIds();
+  std::vector<AudioDeviceInfo> devices;
+  for (const std::uint32_t id : ids) devices.push_back(jack->DeviceInfo(id).value());
+  ASSERT_EQ(devices.size(), 2u);
+  EXPECT_EQ(devices[0].name, "system");
+  EXPECT_EQ(devices[0].inputChannels, 2u);
+  EXPECT_EQ(devices[0].outputChannels, 2u);
+  EXPECT_TRUE(devices[0].isDefaultInput && devices[0].isDefaultOutput);  // the first stands for the defaults
+  EXPECT_EQ(devices[1].name, "orvelother");
+  EXPECT_EQ(devices[1].inputChannels, 1u);
+  EXPECT_EQ(devices[1].outputChannels, 3u);
+  EXPECT_FALSE(devices[1].isDefaultInput || devices[1].isDefaultOutput);
+  for (const AudioDeviceInfo& device : devices)
+    EXPECT_EQ(device.sampleRates, std::vector<std::uint32_t>{JackServer::kSampleRate});
+
+  const auto silence = [](void* output, void*, unsigned int frames, double, unsigned int, void*) noexcept {
+    std::fill_n(static_cast<double*>(output), 2 * frames, 0.0);
+    return kStreamGoOn;
+  };
+  const auto open = [&](AudioStreamRequest request) {
+    std::uint32_t frames = 512;
+    const bool opened = jack->OpenStream(request, frames, silence, [](void*) noexcept {}, nullptr);
+    const bool started = opened && jack->StartStream();
+    const std::size_t ports = other.Ports("^RtApiJack:", 0).size();
+    jack->CloseStream();
+    return started ? ports : 0;
+  };
+  EXPECT_EQ(open({0, 2, 0, 2, JackServer::kSampleRate}), 4u);
+  EXPECT_EQ(open({1, 2, 1, 1, JackServer::kSampleRate}), 3u);  // plays to orvelother, captures from it
+  EXPECT_EQ(open({0, 2, 0, 2, 44100}), 0u);                     // not the server's rate
+  EXPECT_EQ(open({1, 2, 1, 2, JackServer::kSampleRate}), 0u);  // orvelother has one port to capture from
+  EXPECT_EQ(open({5, 2, 0, 2, JackServer::kSampleRate}), 0u);  // no such device
+  EXPECT_FALSE(jack->IsStreamOpen());
 }
 
 TEST_F(JackHost, ClosingARunningStreamReturnsAndAStartAfterwardsRunsAgain) {
