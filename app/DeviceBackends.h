@@ -21,6 +21,6 @@ class IDeviceBackends {
 // The MIDI systems RtMidi can use, tried in the given order until one works.
 enum EMidiSystem { kMidiAlsa, kMidiJack };
 
-// RtAudio (driver 0: PulseAudio, driver 1: JACK) and RtMidi (by default the ALSA sequencer,
+// RtAudio for driver 0 (PulseAudio), libjack for driver 1 (JACK), and RtMidi (by default the ALSA sequencer,
 // else JACK).
 std::unique_ptr<IDeviceBackends> MakeRtDeviceBackends(std::vector<EMidiSystem> midiSystems = {kMidiAlsa, kMidiJack});

@@ -20,13 +20,17 @@ void Silent(const char* /*message*/) {}
 
 }  // namespace
 
-void WatchJackServer() {
-  if (gWatching.load()) return;
-  // No server running is the usual case: the watch's own connection errors are not printed.
+jack_client_t* OpenJackClient(const char* name) {
   void (*const printError)(const char*) = jack_error_callback;
   jack_set_error_function(&Silent);
-  jack_client_t* watch = jack_client_open("orvel-watch", JackNoStartServer, nullptr);
+  jack_client_t* client = jack_client_open(name, JackNoStartServer, nullptr);
   jack_set_error_function(printError);
+  return client;
+}
+
+void WatchJackServer() {
+  if (gWatching.load()) return;
+  jack_client_t* watch = OpenJackClient("orvel-watch");
   if (!watch) return;
   jack_on_shutdown(watch, &OnServerEnd, nullptr);
   gWatching.store(true);

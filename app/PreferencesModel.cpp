@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "DisplayText.h"
+#include "SampleRates.h"
 #include "StandaloneHost.h"
 
 namespace {
@@ -139,11 +140,17 @@ void PreferencesModel::FillChannelLists(EPreferencesList left, EPreferencesList 
 
 void PreferencesModel::FillSampleRateList(const std::vector<std::uint32_t>& inputRates,
                                           const std::vector<std::uint32_t>& outputRates) {
-  mSampleRates.clear();
-  for (const std::uint32_t rate : inputRates)
-    for (const std::uint32_t outputRate : outputRates)
-      if (outputRate == rate) mSampleRates.push_back(rate);
+  mSampleRates = CommonSampleRates(inputRates, outputRates);
   FillNumbers(kSampleRateList, mSampleRates, mHost.Settings().mSampleRate);
+}
+
+void PreferencesModel::FitSampleRate() {
+  std::uint32_t& rate = mHost.Settings().mSampleRate;
+  const std::uint32_t offered = NearestSampleRate(rate, mSampleRates);
+  if (offered == rate) return;
+  rate = offered;
+  const ChangingLists changing(*this);
+  mView.List(kSampleRateList).Select(static_cast<int>(std::ranges::find(mSampleRates, rate) - mSampleRates.begin()));
 }
 
 bool PreferencesModel::FillMidiControls() {
@@ -249,6 +256,7 @@ void PreferencesModel::OnDriverChanged(int index) {
   settings.mOutputLeftChannel = 1;
   settings.mOutputRightChannel = 2;
   FillAudioControls();
+  FitSampleRate();
 }
 
 void PreferencesModel::OnDeviceChanged(int index, const std::vector<std::string>& names, std::string& device,
@@ -259,6 +267,7 @@ void PreferencesModel::OnDeviceChanged(int index, const std::vector<std::string>
   leftChannel = 1;
   rightChannel = 2;
   FillDeviceControls();
+  FitSampleRate();
 }
 
 void PreferencesModel::OnLeftChannelChanged(int index, EPreferencesList right, std::uint32_t& leftChannel,
@@ -281,7 +290,7 @@ void PreferencesModel::OnMidiPortChanged(int index, int direction, const std::ve
 bool PreferencesModel::StreamLost() const { return mRanAtOpen && !mHost.IsAudioRunning(); }
 
 void PreferencesModel::Ok() {
-  if (mHost.Settings() != mHost.RunningSettings() || StreamLost()) mHost.ApplyAudioSettings();
+  if (mHost.Settings() != mHost.RunningSettings() || !mHost.IsAudioRunning()) mHost.ApplyAudioSettings();
 }
 
 void PreferencesModel::Apply() { mHost.ApplyAudioSettings(); }

@@ -34,8 +34,8 @@ class PreferencesModel {
   // make itself).
   void OnSelectionChanged(EPreferencesList list);
 
-  // OK: restarts the stream when the settings differ from those it runs with, or when a
-  // stream ran at Open and none runs now. The caller saves the settings afterwards.
+  // OK: restarts the stream when the settings differ from those it runs with, or when no
+  // stream runs. The caller saves the settings afterwards.
   void Ok();
   // "Apply": restarts the stream with the current settings.
   void Apply();
@@ -58,6 +58,9 @@ class PreferencesModel {
   void FillChannelLists(EPreferencesList left, EPreferencesList right, std::uint32_t channels,
                         std::uint32_t leftChannel, std::uint32_t rightChannel);
   void FillSampleRateList(const std::vector<std::uint32_t>& inputRates, const std::vector<std::uint32_t>& outputRates);
+  // After a driver or device pick: when the devices offer rates but not the stored one, the
+  // stored rate becomes the offered one nearest to it, selected in the list.
+  void FitSampleRate();
   void FillMidiList(EPreferencesList list, const std::vector<std::string>& ports, std::string& stored,
                     std::vector<std::string>& names);
   // The names as valid UTF-8 for display.

@@ -3,8 +3,9 @@
 // timers and watches use) and the exit code it ends with, and the guard that every GTK
 // callback of the program runs its body through: nothing thrown reaches GTK's C code; an
 // exception is reported on the standard error stream and ends the loop with kExitFailure.
-// User-interface thread.
+// User-interface thread, except Post.
 #include <exception>
+#include <functional>
 
 typedef struct _GMainLoop GMainLoop;
 
@@ -20,6 +21,9 @@ class ProgramLoop {
   // Ends the loop with the exit code; the first call decides it.
   void Quit(int exitCode);
   bool Ended() const { return mEnded; }
+  // Queues the task to run through the guard on the loop's thread, after what the loop is
+  // doing now. Any thread. A task still queued when the loop ends does not run.
+  void Post(std::function<void()> task);
   int ExitCode() const { return mExitCode; }
 
   template <class Body>

@@ -22,8 +22,10 @@ bool ProgramSteps::StartPlatform() {
 }
 
 void ProgramSteps::CreateHost() {
-  StandaloneHost::Create()->SetMessageFunc(
+  StandaloneHost* host = StandaloneHost::Create();
+  host->SetMessageFunc(
       [](const std::string& text, const std::string& caption) { ShowMessageBox(gMainWindow, text, caption); });
+  host->SetPostFunc([this](std::function<void()> task) { mLoop.Post(std::move(task)); });
 }
 
 void ProgramSteps::ApplyOptions(const CommandLineOptions& options) {

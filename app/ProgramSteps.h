@@ -1,7 +1,8 @@
 #pragma once
 // The program's own steps of a run (ProgramRun.h): the single-instance lock, GTK, the host
 // on the real device libraries (gStandaloneHost), the main window (gMainWindow) and its
-// loop. Audio warnings are shown in message boxes, owned by the main window once it exists.
+// loop. Audio warnings are shown in message boxes, owned by the main window once it exists;
+// the end of a stream, noticed on an audio library's thread, reaches the host through the loop.
 // User-interface thread.
 #include <memory>
 #include <optional>

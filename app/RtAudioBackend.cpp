@@ -3,42 +3,37 @@
 #include <rtaudio/RtAudio.h>
 
 #include <algorithm>
-#include <iostream>
-#include <optional>
-#include <string_view>
+#include <atomic>
+#include <thread>
 #include <type_traits>
 
+#include "AudioErrorText.h"
 #include "DeviceSettings.h"
 #include "GuardedCall.h"
-#include "JackWatch.h"
 
 namespace {
 
 static_assert(std::is_same_v<AudioStreamCallback, RtAudioCallback>);
-
-void PrintAudioError(std::string_view text) noexcept { std::cerr << "\nerrorCallback: " << text << "\n\n"; }
-
-// RtAudio's error callback: the library's errors while a stream is open. Any thread.
-void AudioErrorCallback(RtAudioError::Type /*type*/, const std::string& errorText) noexcept { PrintAudioError(errorText); }
 
 template <class Result, class Call>
 Result Guarded(Result fallback, Call&& call) noexcept {
   return GuardedCall(std::move(fallback), &PrintAudioError, std::forward<Call>(call));
 }
 
-// Under JACK, a stream whose server has ended is given up with the RtAudio object that holds
-// it (never released: libjack owns its client now), and a fresh object takes its place.
+constexpr RtAudio::Api kApi = RtAudio::LINUX_PULSE;
+
+class RtAudioBackend;
+// The backend whose stream is open; RtAudio's error callback reports to it.
+std::atomic<RtAudioBackend*> gOpenStream{nullptr};
+
 class RtAudioBackend final : public IAudioBackend {
  public:
-  RtAudioBackend(RtAudio::Api api, std::unique_ptr<RtAudio> audio) : mApi(api), mAudio(std::move(audio)) {}
+  explicit RtAudioBackend(std::unique_ptr<RtAudio> audio) : mAudio(std::move(audio)) {}
   // Closed here, where a failure is caught, not in RtAudio's destructor.
-  ~RtAudioBackend() override {
-    CloseStream();
-    if (mStreamJack) KeepUnreleased(mAudio.release());
-  }
+  ~RtAudioBackend() override { CloseStream(); }
 
   std::vector<std::uint32_t> DeviceIds() override {
-    return Call(std::vector<std::uint32_t>{}, [this] {
+    return Guarded(std::vector<std::uint32_t>{}, [this] {
       std::vector<std::uint32_t> ids(mAudio->getDeviceCount());
       for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<std::uint32_t>(i);  // ids are indices
       return ids;
@@ -46,17 +41,28 @@ class RtAudioBackend final : public IAudioBackend {
   }
 
   std::optional<AudioDeviceInfo> DeviceInfo(std::uint32_t id) override {
-    return Call(std::optional<AudioDeviceInfo>{}, [&]() -> std::optional<AudioDeviceInfo> {
+    std::optional<AudioDeviceInfo> device;
+    Guarded(false, [&] {
       const RtAudio::DeviceInfo info = mAudio->getDeviceInfo(id);
-      if (!info.probed) return std::nullopt;
-      return AudioDeviceInfo{info.name,           info.inputChannels,   info.outputChannels,
-                             info.isDefaultInput, info.isDefaultOutput, {info.sampleRates.begin(), info.sampleRates.end()}};
+      if (info.probed)
+        device = AudioDeviceInfo{info.name,           info.inputChannels,   info.outputChannels,
+                                 info.isDefaultInput, info.isDefaultOutput, {info.sampleRates.begin(), info.sampleRates.end()}};
+      return true;
     });
+    return device;
   }
 
   bool OpenStream(const AudioStreamRequest& request, std::uint32_t& bufferFrames, AudioStreamCallback callback,
-                  void* userData) override {
-    const bool opened = Call(false, [&] {
+                  AudioStreamEndCallback ended, void* userData) override {
+    mOwnerThread = std::this_thread::get_id();
+    mEnded = ended;
+    mUserData = userData;
+    RtAudioBackend* none = nullptr;
+    if (!gOpenStream.compare_exchange_strong(none, this)) {
+      PrintAudioError("another stream is open");
+      return false;
+    }
+    const bool opened = Guarded(false, [&] {
       RtAudio::StreamParameters output;
       output.deviceId = request.outputDevice;
       output.nChannels = request.outputChannels;
@@ -66,83 +72,76 @@ class RtAudioBackend final : public IAudioBackend {
       RtAudio::StreamOptions options;
       options.flags = RTAUDIO_NONINTERLEAVED;
       unsigned int frames = bufferFrames;
-      if (mApi == RtAudio::UNIX_JACK) mStreamJack.emplace();
       mAudio->openStream(&output, request.inputChannels > 0 ? &input : nullptr, RTAUDIO_FLOAT64, request.sampleRate,
-                         &frames, callback, userData, &options, &AudioErrorCallback);
+                         &frames, callback, userData, &options, &OnError);
       if (!mAudio->isStreamOpen()) return false;
       bufferFrames = frames;
       return true;
     });
-    if (!opened) mStreamJack.reset();
+    if (!opened) gOpenStream.store(nullptr);
     return opened;
   }
 
   bool StartStream() override {
-    return Call(false, [this] {
+    return Guarded(false, [this] {
       mAudio->startStream();
       return mAudio->isStreamRunning();
     });
   }
 
   void AbortStream() override {
-    Call(false, [this] {
+    Guarded(false, [this] {
       if (mAudio->isStreamRunning()) mAudio->abortStream();
       return true;
     });
   }
 
+  // Once it returns, the library's threads of the stream have ended: no error arrives any more.
   void CloseStream() override {
-    Call(false, [this] {
+    Guarded(false, [this] {
       if (mAudio->isStreamOpen()) mAudio->closeStream();
-      mStreamJack.reset();
       return true;
     });
+    RtAudioBackend* self = this;
+    gOpenStream.compare_exchange_strong(self, nullptr);
   }
 
   bool IsStreamOpen() override {
-    return mAudio && Guarded(false, [this] { return mAudio->isStreamOpen(); });
+    return Guarded(false, [this] { return mAudio->isStreamOpen(); });
   }
   bool IsStreamRunning() override {
-    return mAudio && Guarded(false, [this] { return mAudio->isStreamRunning(); });
+    return Guarded(false, [this] { return mAudio->isStreamRunning(); });
   }
 
  private:
-  // Runs one library call that may reach the server, after giving up an ended JACK stream.
-  template <class Result, class Body>
-  Result Call(Result fallback, Body&& body) noexcept {
-    if (mStreamJack && mStreamJack->Ended()) {
-      mStreamJack.reset();
-      KeepUnreleased(mAudio.release());
-      mAudio = Guarded(std::unique_ptr<RtAudio>{}, [this] { return std::make_unique<RtAudio>(mApi); });
-    }
-    if (mApi == RtAudio::UNIX_JACK) WatchJackServer();
-    if (!mAudio) return fallback;
-    return Guarded(std::move(fallback), std::forward<Body>(body));
+  // RtAudio's error callback: any thread.
+  static void OnError(RtAudioError::Type type, const std::string& text) noexcept {
+    PrintAudioError(text);
+    RtAudioBackend* backend = gOpenStream.load();
+    if (backend && backend->mEnded && type != RtAudioError::DEBUG_WARNING &&
+        std::this_thread::get_id() != backend->mOwnerThread)
+      backend->mEnded(backend->mUserData);
   }
 
-  RtAudio::Api mApi;
   std::unique_ptr<RtAudio> mAudio;
-  std::optional<JackLifetime> mStreamJack;  // while a JACK stream is open
+  std::thread::id mOwnerThread;  // the thread that opened the stream
+  AudioStreamEndCallback mEnded = nullptr;
+  void* mUserData = nullptr;
 };
 
 }  // namespace
 
 std::unique_ptr<IAudioBackend> MakeRtAudioBackend(std::uint32_t driverType) {
-  RtAudio::Api api;
-  switch (driverType) {
-    case kDriverDirectSound: api = RtAudio::LINUX_PULSE; break;
-    case kDriverAsio: api = RtAudio::UNIX_JACK; break;
-    default: return nullptr;
-  }
-  return Guarded(std::unique_ptr<IAudioBackend>{}, [api]() -> std::unique_ptr<IAudioBackend> {
+  if (driverType != kDriverDirectSound) return nullptr;
+  return Guarded(std::unique_ptr<IAudioBackend>{}, []() -> std::unique_ptr<IAudioBackend> {
     std::vector<RtAudio::Api> compiled;
     RtAudio::getCompiledApi(compiled);
-    if (std::ranges::find(compiled, api) == compiled.end()) {
-      PrintAudioError("RtAudio was built without " + RtAudio::getApiDisplayName(api));
+    if (std::ranges::find(compiled, kApi) == compiled.end()) {
+      PrintAudioError("RtAudio was built without " + RtAudio::getApiDisplayName(kApi));
       return nullptr;
     }
-    auto audio = std::make_unique<RtAudio>(api);
-    if (audio->getCurrentApi() != api) return nullptr;
-    return std::make_unique<RtAudioBackend>(api, std::move(audio));
+    auto audio = std::make_unique<RtAudio>(kApi);
+    if (audio->getCurrentApi() != kApi) return nullptr;
+    return std::make_unique<RtAudioBackend>(std::move(audio));
   });
 }

@@ -1,7 +1,15 @@
 #pragma once
-// The audio driver object on RtAudio 5.2: PulseAudio for driver 0, JACK for driver 1.
-// Every library call is guarded; errors, thrown or reported, are printed to the standard
-// error stream as "\nerrorCallback: <text>\n\n". User-interface thread.
+// The audio driver object on RtAudio 5.2: PulseAudio for driver 0 (JACK, driver 1, has a
+// backend of its own: JackAudioBackend.h). Every library call is guarded; errors, thrown or
+// reported, are printed to the standard error stream as "\nerrorCallback: <text>\n\n".
+//
+// An error that RtAudio reports on a thread of its own while the stream is open ends the
+// stream: RtAudio has aborted the stream itself for every type but a warning, and a warning
+// there means the stream's input or output failed (PulseAudio reports a lost server as a
+// warning on every cycle and leaves the stream running). Debug warnings end nothing; errors of
+// the calls made here are their results. RtAudio's error callback carries no user data: the
+// backend whose stream is open receives them, one stream at a time per process.
+// User-interface thread.
 #include <cstdint>
 #include <memory>
 

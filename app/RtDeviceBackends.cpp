@@ -1,5 +1,7 @@
 // The real device libraries behind IDeviceBackends.
 #include "DeviceBackends.h"
+#include "DeviceSettings.h"
+#include "JackAudioBackend.h"
 #include "RtAudioBackend.h"
 #include "RtMidiBackend.h"
 
@@ -9,7 +11,9 @@ class RtDeviceBackends final : public IDeviceBackends {
  public:
   explicit RtDeviceBackends(std::vector<EMidiSystem> midiSystems) : mMidiSystems(std::move(midiSystems)) {}
 
-  std::unique_ptr<IAudioBackend> MakeAudio(std::uint32_t driverType) override { return MakeRtAudioBackend(driverType); }
+  std::unique_ptr<IAudioBackend> MakeAudio(std::uint32_t driverType) override {
+    return driverType == kDriverAsio ? MakeJackAudioBackend() : MakeRtAudioBackend(driverType);
+  }
   std::unique_ptr<IMidiInput> MakeMidiInput() override { return MakeRtMidiInput(mMidiSystems); }
   std::unique_ptr<IMidiOutput> MakeMidiOutput() override { return MakeRtMidiOutput(mMidiSystems); }
 

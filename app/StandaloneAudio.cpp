@@ -3,11 +3,14 @@
 #include <thread>
 
 #include "AudioFade.h"
+#include "SampleRates.h"
 #include "StandaloneHost.h"
 
 namespace {
 
 constexpr auto kFadeOutPoll = std::chrono::milliseconds(10);
+constexpr const char* kCheckSettings = "Please check the audio settings";
+constexpr const char* kErrorCaption = "Error";
 
 std::string DisplayNameOf(const std::string& deviceName) {
   const std::size_t colon = deviceName.find(':');
@@ -81,12 +84,26 @@ bool StandaloneHost::ApplyAudioSettings() {
     if (!mAudioOutputDeviceIds.empty()) mSettings.mAudioOutputDevice = AudioDeviceDisplayName(*output);
     renamed = true;
   }
-  if (renamed) SaveSettings();
   if (!input || !output) {
-    mShowMessage("Please check the audio settings", "Error");
+    if (renamed) SaveSettings();
+    mShowMessage(kCheckSettings, kErrorCaption);
     return false;
   }
-  return StartAudio(*input, *output, mSettings.mSampleRate, mSettings.mBufferSize);
+  const std::uint32_t rate = SampleRateFor(*input, *output);
+  const bool rateChanged = rate != mSettings.mSampleRate;
+  mSettings.mSampleRate = rate;
+  if (renamed || rateChanged) SaveSettings();
+  if (StartAudio(*input, *output, mSettings.mSampleRate, mSettings.mBufferSize)) return true;
+  mShowMessage(kCheckSettings, kErrorCaption);
+  return false;
+}
+
+std::uint32_t StandaloneHost::SampleRateFor(std::uint32_t inputDevice, std::uint32_t outputDevice) const {
+  const AudioDeviceInfo* output = AudioDevice(outputDevice);
+  if (!output) return mSettings.mSampleRate;
+  const AudioDeviceInfo* input = mPlug->NInputChannels() > 0 ? AudioDevice(inputDevice) : output;
+  if (!input) return mSettings.mSampleRate;
+  return NearestSampleRate(mSettings.mSampleRate, CommonSampleRates(input->sampleRates, output->sampleRates));
 }
 
 bool StandaloneHost::StartAudio(std::uint32_t inputDevice, std::uint32_t outputDevice, std::uint32_t sampleRate,
@@ -102,10 +119,11 @@ bool StandaloneHost::StartAudio(std::uint32_t inputDevice, std::uint32_t outputD
   mStreamSampleRate = sampleRate;
   mAudioEnding.store(false, std::memory_order_relaxed);
   mAudioDone.store(false, std::memory_order_relaxed);
+  mStreamEnded.store(false, std::memory_order_relaxed);
   mPlug->PrepareProcessing(mStreamSampleRate, static_cast<int>(kBlockFrames));
   mInputPointers.assign(nIn, nullptr);
   mOutputPointers.assign(nOut, nullptr);
-  if (!mAudio->OpenStream(request, mBufferFrames, &AudioCallback, this)) return false;
+  if (!mAudio->OpenStream(request, mBufferFrames, &AudioCallback, &StreamEndCallback, this)) return false;
   if (!mAudio->StartStream()) return false;
   mRunningSettings = mSettings;
   return true;
@@ -117,28 +135,50 @@ void StandaloneHost::CloseAudio() {
     mAudioEnding.store(true, std::memory_order_release);
     // A driver that stopped calling back (a device gone, a server killed) must not hang the close.
     const auto deadline = std::chrono::steady_clock::now() + FadeOutWaitLimit(mBufferFrames, mStreamSampleRate);
-    while (!mAudioDone.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < deadline)
+    while (!mAudioDone.load(std::memory_order_acquire) && !mStreamEnded.load(std::memory_order_acquire) &&
+           std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(kFadeOutPoll);
     mAudio->AbortStream();
   }
   mAudio->CloseStream();
+  mStreamEnded.store(false, std::memory_order_relaxed);  // no report of a closed stream arrives
 }
 
-bool StandaloneHost::IsAudioRunning() const { return mAudio && mAudio->IsStreamRunning(); }
+bool StandaloneHost::IsAudioRunning() const {
+  return mAudio && mAudio->IsStreamRunning() && !mStreamEnded.load(std::memory_order_acquire);
+}
+
+void StandaloneHost::StreamEndCallback(void* userData) noexcept {
+  auto* host = static_cast<StandaloneHost*>(userData);
+  if (host->mStreamEnded.exchange(true, std::memory_order_acq_rel) || !host->mPost) return;
+  try {
+    host->mPost([self = std::weak_ptr<StandaloneHost*>(host->mSelf)] {
+      if (const std::shared_ptr<StandaloneHost*> alive = self.lock()) (*alive)->HandleStreamEnd();
+    });
+  } catch (...) {  // out of memory: the next call that touches the stream finds it ended
+  }
+}
+
+void StandaloneHost::HandleStreamEnd() {
+  if (!mStreamEnded.load(std::memory_order_acquire)) return;
+  CloseAudio();
+  mStreamEnded.store(false, std::memory_order_relaxed);
+  mShowMessage(kCheckSettings, kErrorCaption);
+}
 
 int StandaloneHost::AudioCallback(void* output, void* input, unsigned int nFrames, double /*streamTime*/,
                                   unsigned int /*status*/, void* userData) noexcept {
-  static_cast<StandaloneHost*>(userData)->RenderAudio(static_cast<double*>(output), static_cast<double*>(input),
-                                                      nFrames);
-  return 0;
+  return static_cast<StandaloneHost*>(userData)->RenderAudio(static_cast<double*>(output),
+                                                             static_cast<double*>(input), nFrames);
 }
 
-void StandaloneHost::RenderAudio(double* output, double* input, std::uint32_t n) noexcept {
+int StandaloneHost::RenderAudio(double* output, double* input, std::uint32_t n) noexcept {
   const int nIn = input ? static_cast<int>(mInputPointers.size()) : 0;
   const int nOut = output ? static_cast<int>(mOutputPointers.size()) : 0;
-  if (mAudioDone.load(std::memory_order_relaxed)) {
+  const bool ended = mStreamEnded.load(std::memory_order_relaxed);
+  if (ended || mAudioDone.load(std::memory_order_relaxed)) {
     std::fill_n(output, static_cast<std::size_t>(nOut) * n, 0.0);
-    return;
+    return ended ? kStreamAbort : kStreamGoOn;
   }
   const bool ending = mAudioEnding.load(std::memory_order_acquire);  // read once: the fade and the end agree
   const bool fade = mCallbacksSinceStart == 0 || ending;
@@ -155,4 +195,5 @@ void StandaloneHost::RenderAudio(double* output, double* input, std::uint32_t n)
   if (fade) ApplyLinearFade(output, nOut, n, ending);
   if (ending) mAudioDone.store(true, std::memory_order_release);
   mCallbacksSinceStart = 1;
+  return kStreamGoOn;
 }

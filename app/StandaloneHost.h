@@ -5,11 +5,12 @@
 // the plug-in from the audio callback in blocks of kBlockFrames frames.
 //
 // Threads: everything here runs on the user-interface thread except AudioCallback (the
-// audio thread) and MidiInputCallback (the MIDI thread). Three flags cross threads, each
-// with one writer and no lock: mAudioEnding (user interface to audio), mAudioDone (audio
-// to user interface) and mExiting (user interface to MIDI). The block position, the
-// callback count and the pointer lists belong to the audio thread while a stream is open.
-// Rates in Hz, sizes in frames.
+// audio thread), StreamEndCallback (whichever thread the audio library notices a stream's end
+// on) and MidiInputCallback (the MIDI thread). Four flags cross threads without a lock:
+// mAudioEnding (user interface to audio), mAudioDone (audio to user interface), mStreamEnded
+// (the library's threads to audio and user interface) and mExiting (user interface to MIDI).
+// The block position, the callback count and the pointer lists belong to the audio thread
+// while a stream is open. Rates in Hz, sizes in frames.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -35,6 +36,9 @@ class StandaloneHost {
   // Shows a message to the user (text, caption); by default a line on the standard error
   // stream. The main window replaces it with a message box.
   using MessageFunc = std::function<void(const std::string& text, const std::string& caption)>;
+  // Queues a task to run on the user-interface thread soon, never at once; callable from any
+  // thread. The program's loop runs the tasks; without one nothing is queued.
+  using PostFunc = std::function<void(std::function<void()> task)>;
 
   // Takes the plug-in and the device libraries (neither null) over.
   StandaloneHost(std::unique_ptr<iplug::IPluginBase> plugin, std::unique_ptr<IDeviceBackends> devices);
@@ -70,6 +74,8 @@ class StandaloneHost {
   bool IsNoIo() const { return mNoIo || !mScreenshotPath.empty(); }
 
   void SetMessageFunc(MessageFunc func) { mShowMessage = std::move(func); }
+  // Set before the first stream opens.
+  void SetPostFunc(PostFunc func) { mPost = std::move(func); }
   iplug::IPlugAPP& Plug() { return *mPlug; }
 
   // --- Settings and "settings.ini" (StandaloneSettings.cpp) ---
@@ -121,8 +127,11 @@ class StandaloneHost {
   const std::vector<std::uint32_t>& AudioInputDeviceIds() const { return mAudioInputDeviceIds; }
   const std::vector<std::uint32_t>& AudioOutputDeviceIds() const { return mAudioOutputDeviceIds; }
   // Finds the stored devices (under kDriverAsio the input by the output's name), falls back
-  // to the default devices, renaming the setting and saving once, warns when a direction has
-  // neither, and starts the stream. True in no-io mode and when the stream started.
+  // to the default devices, renaming the setting, and warns when a direction has neither.
+  // When the devices offer rates but not the stored one, the stored rate becomes the offered
+  // one nearest to it (JACK runs at its server's rate only). A renamed device or a new rate is
+  // saved once. Then starts the stream and warns when it does not start. True in no-io mode
+  // and when the stream started.
   bool ApplyAudioSettings();
   // (Re)opens and starts a duplex stream of the plug-in's channel counts, after preparing
   // the plug-in for kBlockFrames blocks at the rate. False when it did not start (the
@@ -130,18 +139,29 @@ class StandaloneHost {
   bool StartAudio(std::uint32_t inputDevice, std::uint32_t outputDevice, std::uint32_t sampleRate,
                   std::uint32_t bufferFrames);
   // Fades a running stream out (waiting for the audio thread's last callback for three
-  // buffer times, at least 100 ms and at most 1 s), aborts and closes it. Never hangs.
+  // buffer times, at least 100 ms and at most 1 s; not at all for a stream that has ended on
+  // its own), aborts and closes it. Never hangs.
   void CloseAudio();
+  // A stream is open, runs and has not ended on its own.
   bool IsAudioRunning() const;
+  // When the open stream has ended on its own (its sound server or device went away): closes
+  // it and warns, once for that stream. The task that the end report posts runs it; the
+  // settings' "Apply" or OK starts a stream again.
+  void HandleStreamEnd();
   // The buffer size the driver chose for the current stream.
   std::uint32_t StreamBufferFrames() const { return mBufferFrames; }
 
   // The audio library's stream callback (audio thread): the first callback of a stream
   // fades in, the one after a close request fades out, later ones are silent; in between
   // the frames go to the plug-in in blocks on a grid of kBlockFrames frames, a block cut
-  // short where a callback ends. Returns 0. Never locks, waits, allocates or throws.
+  // short where a callback ends. Returns kStreamGoOn; once the stream has ended on its own,
+  // outputs silence and returns kStreamAbort, so that a library that would go on failing
+  // stops calling. Never locks, waits, allocates or throws.
   static int AudioCallback(void* output, void* input, unsigned int nFrames, double streamTime, unsigned int status,
                            void* userData) noexcept;
+  // The audio library's report that the open stream has ended on its own (any thread): marks
+  // it, and the first report of a stream posts HandleStreamEnd to the user-interface thread.
+  static void StreamEndCallback(void* userData) noexcept;
 
   // --- MIDI (StandaloneMidi.cpp) ---
   // Makes the input (with the callback and a filter that passes SysEx and active sensing
@@ -167,7 +187,9 @@ class StandaloneHost {
 
  private:
   bool WriteSettings(bool replaceUnusable);
-  void RenderAudio(double* output, double* input, std::uint32_t nFrames) noexcept;
+  int RenderAudio(double* output, double* input, std::uint32_t nFrames) noexcept;
+  // The stored rate, or the rate nearest to it that both devices offer.
+  std::uint32_t SampleRateFor(std::uint32_t inputDevice, std::uint32_t outputDevice) const;
   IMidiPorts* MidiPorts(int direction) const;
 
   // Declared in the order of release, last first: the plug-in goes last.
@@ -186,6 +208,7 @@ class StandaloneHost {
   std::atomic<bool> mExiting{false};
   std::atomic<bool> mAudioEnding{false};
   std::atomic<bool> mAudioDone{false};
+  std::atomic<bool> mStreamEnded{false};  // the open stream has ended on its own
   bool mNoIo = false;
   std::optional<std::uint32_t> mDefaultInputDevice;
   std::optional<std::uint32_t> mDefaultOutputDevice;
@@ -204,6 +227,9 @@ class StandaloneHost {
   std::vector<const double*> mInputPointers;
   std::vector<double*> mOutputPointers;
   MessageFunc mShowMessage;
+  PostFunc mPost;
+  // Posted tasks hold it weakly: one that runs after the host has gone does nothing.
+  std::shared_ptr<StandaloneHost*> mSelf = std::make_shared<StandaloneHost*>(this);
 };
 
 // The program's one host; set by StandaloneHost::Create.

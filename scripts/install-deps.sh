@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev
-  xvfb xauth libxtst-dev jackd2 pulseaudio valgrind locales
+  xvfb xauth libxtst-dev jackd2 pulseaudio pulseaudio-utils valgrind locales
   # graphics
   dpf-source libgl-dev libegl-dev libgl1-mesa-dri libx11-dev libstb-dev
   fonts-roboto-unhinted

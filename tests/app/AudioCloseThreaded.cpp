@@ -13,20 +13,23 @@ using orveltest::Device;
 using orveltest::FakeAudioState;
 
 // Calls the open stream's callback from a thread of its own, as a driver does, until the
-// stream is aborted, and keeps each callback's left output channel.
+// stream is aborted or the callback asks to abort, and keeps each callback's left output
+// channel.
 class DriverThread {
  public:
   DriverThread(FakeAudioState& state, std::uint32_t frames)
       : mThread([this, frames, callback = state.callback, userData = state.userData] {
           std::vector<double> input(2 * frames, 1.0), output(2 * frames);
           while (!mStop.load()) {
-            callback(output.data(), input.data(), frames, 0.0, 0, userData);
+            const int result = callback(output.data(), input.data(), frames, 0.0, 0, userData);
             {
               const std::lock_guard lock(mMutex);
               mOutputs.emplace_back(output.begin(), output.begin() + frames);
             }
+            if (result == kStreamAbort) break;
             std::this_thread::sleep_for(std::chrono::microseconds(500));
           }
+          mCalling.store(false);
         }) {
     state.onAbort = [this] { Stop(); };
   }
@@ -40,6 +43,8 @@ class DriverThread {
     const std::lock_guard lock(mMutex);
     return mOutputs.size();
   }
+  // Still calls the callback.
+  bool Calling() const { return mCalling.load(); }
   std::vector<std::vector<double>> Outputs() {
     const std::lock_guard lock(mMutex);
     return mOutputs;
@@ -47,26 +52,36 @@ class DriverThread {
 
  private:
   std::atomic<bool> mStop{false};
+  std::atomic<bool> mCalling{true};
   std::mutex mMutex;
   std::vector<std::vector<double>> mOutputs;
   std::thread mThread;  // last: starts once the members above exist
 };
 
-TEST(AudioCloseThreaded, AStopPlaysExactlyOneFadedBufferThenSilence) {
-  constexpr std::uint32_t kFrames = 128;
-  orveltest::HostFixture fixture;
-  auto driver = fixture.devices->Driver(kDriverDirectSound);
-  driver->devices = {{0, Device("Built-in", 2, 2, true)}};
-  StandaloneHost& host = *fixture.host;
-  host.LoadSettings();
-  host.Settings().mBufferSize = kFrames;
-  host.CreateAudioDriver();
-  host.ProbeAudioDevices();
-  ASSERT_TRUE(host.ApplyAudioSettings());
+constexpr std::uint32_t kFrames = 128;
 
+// A host whose stream of kFrames frames has started on a driver with one device.
+class AudioCloseThreaded : public ::testing::Test, public orveltest::HostFixture {
+ protected:
+  void SetUp() override {
+    driver = devices->Driver(kDriverDirectSound);
+    driver->devices = {{0, Device("Built-in", 2, 2, true)}};
+    host->SetMessageFunc([this](const std::string& text, const std::string&) { messages.push_back(text); });
+    host->LoadSettings();
+    host->Settings().mBufferSize = kFrames;
+    host->CreateAudioDriver();
+    host->ProbeAudioDevices();
+    ASSERT_TRUE(host->ApplyAudioSettings());
+  }
+
+  std::shared_ptr<FakeAudioState> driver;
+  std::vector<std::string> messages;
+};
+
+TEST_F(AudioCloseThreaded, AStopPlaysExactlyOneFadedBufferThenSilence) {
   DriverThread stream(*driver, kFrames);
   while (stream.Callbacks() < 4) std::this_thread::yield();
-  host.CloseAudio();
+  host->CloseAudio();
   EXPECT_EQ(driver->aborts, 1);
   EXPECT_EQ(driver->closes, 1);
 
@@ -88,6 +103,23 @@ TEST(AudioCloseThreaded, AStopPlaysExactlyOneFadedBufferThenSilence) {
       ASSERT_EQ(outputs[k][i], expected) << "callback " << k << " of " << outputs.size() << ", frame " << i;
     }
   }
+}
+
+TEST_F(AudioCloseThreaded, AnEndReportedOnAThirdThreadStopsTheCallbacksAndTheUserInterfaceClosesOnce) {
+  DriverThread stream(*driver, kFrames);
+  while (stream.Callbacks() < 4) std::this_thread::yield();
+  std::thread library([&] {
+    for (int i = 0; i < 3; ++i) driver->ended(driver->userData);
+  });
+  while (stream.Calling()) std::this_thread::yield();  // the callback asked to be called no more
+  const std::vector<std::vector<double>> outputs = stream.Outputs();
+  EXPECT_EQ(outputs.back(), std::vector<double>(kFrames, 0.0));  // and was silent
+  library.join();
+  EXPECT_TRUE(messages.empty());
+
+  EXPECT_EQ(posted.Run(), 1u);  // the user-interface thread's loop
+  EXPECT_EQ(messages, std::vector<std::string>{"Please check the audio settings"});
+  EXPECT_EQ(driver->closes, 1);
 }
 
 }  // namespace

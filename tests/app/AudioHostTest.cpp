@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <thread>
 
 #include "AllocationCounter.h"
 #include "AudioFade.h"
@@ -148,7 +149,7 @@ TEST_F(AudioHost, AStreamStartsFromAResetPlugInWithItsChannelsAndTheStoredFormat
   EXPECT_EQ(host->RunningSettings(), host->Settings());
 }
 
-TEST_F(AudioHost, AFailedOpenOrStartLeavesTheRunningSettingsAndNoRunningStream) {
+TEST_F(AudioHost, AFailedOpenOrStartWarnsAndLeavesTheRunningSettingsAndNoRunningStream) {
   ASSERT_TRUE(Start());
   const DeviceSettings running = host->RunningSettings();
   host->Settings().mBufferSize = 1024;
@@ -161,7 +162,94 @@ TEST_F(AudioHost, AFailedOpenOrStartLeavesTheRunningSettingsAndNoRunningStream) 
   EXPECT_FALSE(host->ApplyAudioSettings());
   EXPECT_FALSE(driver->open);
   EXPECT_EQ(host->RunningSettings(), running);
+  EXPECT_EQ(messages, std::vector<std::string>(2, "Error: Please check the audio settings"));
+}
+
+TEST_F(AudioHost, AStreamThatEndsOnItsOwnStopsAtOnceAndIsClosedAndReportedOnceOnTheUserInterfaceThread) {
+  ASSERT_TRUE(Start());
+  Run(512);
+  std::thread library([this] {  // a library notices the end on a thread of its own, maybe twice
+    driver->ended(driver->userData);
+    driver->ended(driver->userData);
+  });
+  library.join();
+  EXPECT_FALSE(host->IsAudioRunning());
+  const std::size_t processed = plug->leftInput.size();
+  Callback after{std::vector<double>(1024, 0.5), std::vector<double>(1024, kNotWritten)};
+  EXPECT_EQ(driver->callback(after.output.data(), after.input.data(), 512, 0.0, 0, driver->userData), kStreamAbort);
+  EXPECT_EQ(after.output, std::vector<double>(1024, 0.0));
+  EXPECT_EQ(plug->leftInput.size(), processed);  // the plug-in is not called any more
+  EXPECT_TRUE(messages.empty());  // nothing is shown from the library's thread
+  EXPECT_TRUE(driver->open);
+
+  EXPECT_EQ(posted.Run(), 1u);
+  EXPECT_FALSE(driver->open);
+  EXPECT_EQ(messages, std::vector<std::string>{"Error: Please check the audio settings"});
+  host->HandleStreamEnd();  // once only
+  EXPECT_EQ(messages.size(), 1u);
+
+  // "Apply" starts a new stream, whose own end is reported again.
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  EXPECT_TRUE(host->IsAudioRunning());
+  EXPECT_EQ(Run(512).output[511], 511.0 / 512.0);  // a new stream fades in
+  driver->ended(driver->userData);
+  EXPECT_EQ(posted.Run(), 1u);
+  EXPECT_EQ(messages.size(), 2u);
+}
+
+TEST_F(AudioHost, AnEndReportedForAStreamClosedMeanwhileOrAHostGoneChangesNothing) {
+  ASSERT_TRUE(Start());
+  driver->ended(driver->userData);
+  host->CloseAudio();  // closed by the user before the posted task ran
+  EXPECT_EQ(posted.Run(), 1u);
   EXPECT_TRUE(messages.empty());
+
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  driver->ended(driver->userData);
+  MakeHost();  // the old host shuts down before its task runs
+  EXPECT_EQ(posted.Run(), 1u);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(AudioHost, TheStoredRateIsKeptWhenTheDevicesOfferItElseTheNearestOfferedRateRunsAndIsSaved) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint32_t> inputRates, outputRates;
+    std::uint32_t stored, expected;
+  };
+  const Case cases[] = {
+      {"offered", {44100, 48000}, {44100, 48000}, 44100, 44100},
+      {"a JACK server at 48 kHz", {48000}, {48000}, 44100, 48000},
+      {"the nearest of several", {22050, 44100, 96000}, {22050, 44100, 96000}, 88200, 96000},
+      {"the lower of two equally near", {44100, 48000}, {44100, 48000}, 46050, 44100},
+      {"only the rates both devices offer", {48000, 96000}, {44100, 48000}, 96000, 48000},
+      {"no rates known: the stored one is tried", {}, {}, 12345, 12345},
+      {"no common rate: the stored one is tried", {44100}, {48000}, 96000, 96000},
+  };
+  for (const Case& c : cases) {
+    MakeHost();
+    driver->devices = {{0, Device("In", 2, 0, true)}, {1, Device("Out", 0, 2, true)}};
+    driver->devices[0].second.sampleRates = c.inputRates;
+    driver->devices[1].second.sampleRates = c.outputRates;
+    driver->opened.clear();
+    host->LoadSettings();
+    host->Settings().mAudioInputDevice = "In";
+    host->Settings().mAudioOutputDevice = "Out";
+    host->Settings().mSampleRate = c.stored;
+    host->SaveSettings();
+    const std::uint64_t saves = host->SettingsSaves();
+    host->CreateAudioDriver();
+    host->ProbeAudioDevices();
+    ASSERT_TRUE(host->ApplyAudioSettings()) << c.what;
+    ASSERT_EQ(driver->opened.size(), 1u) << c.what;
+    EXPECT_EQ(driver->opened[0].sampleRate, c.expected) << c.what;
+    EXPECT_EQ(host->Settings().mSampleRate, c.expected) << c.what;
+    EXPECT_EQ(host->RunningSettings().mSampleRate, c.expected) << c.what;
+    EXPECT_EQ(plug->resetSampleRate, static_cast<double>(c.expected)) << c.what;
+    EXPECT_EQ(host->SettingsSaves(), saves + (c.expected != c.stored ? 1 : 0)) << c.what;
+    EXPECT_EQ(IniDocument(orveltest::ReadAll(SettingsFile())).Get("audio", "sr"), std::to_string(c.expected))
+        << c.what;
+  }
 }
 
 TEST(AudioDeviceLookup, StoredDevicesFallBackToTheDefaultsAndAreSavedOnce) {

@@ -1,11 +1,16 @@
 #pragma once
 // The standalone host with the product's plug-in on the real device libraries, for the
 // tests that run against sound servers.
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "OrvelNormalizer.h"
+#include "PostedTasks.h"
 #include "StandaloneHost.h"
 
 namespace orveltest {
@@ -35,6 +40,15 @@ inline bool AudioFlows(StandaloneHost& host) {
   const auto& counter = EngineOf(host).Snapshot().blockCounter;
   const std::int32_t start = counter.load();
   return WaitFor([&] { return counter.load() - start >= 8; });
+}
+
+// After the stream's sound server died: the host has posted the end; run, it closes the
+// stream and warns once.
+inline void ExpectTheEndHandledOnce(StandaloneHost& host, PostedTasks& posted, const std::vector<std::string>& messages) {
+  ASSERT_TRUE(WaitFor([&] { return posted.Size() > 0; })) << "the end was not reported";
+  EXPECT_FALSE(host.IsAudioRunning());
+  EXPECT_EQ(posted.Run(), 1u);
+  EXPECT_EQ(messages, std::vector<std::string>{"Please check the audio settings"});
 }
 
 }  // namespace orveltest

@@ -22,6 +22,7 @@ struct FakeAudioState {
 
   std::vector<AudioStreamRequest> opened;  // every request that opened a stream
   AudioStreamCallback callback = nullptr;
+  AudioStreamEndCallback ended = nullptr;
   void* userData = nullptr;
   bool open = false;
   bool running = false;
@@ -46,11 +47,12 @@ class FakeAudioBackend final : public IAudioBackend {
     return std::nullopt;
   }
   bool OpenStream(const AudioStreamRequest& request, std::uint32_t& bufferFrames, AudioStreamCallback callback,
-                  void* userData) override {
+                  AudioStreamEndCallback ended, void* userData) override {
     if (mState->failOpen || mState->open) return false;
     mState->opened.push_back(request);
     if (mState->chosenBufferFrames > 0) bufferFrames = mState->chosenBufferFrames;
     mState->callback = callback;
+    mState->ended = ended;
     mState->userData = userData;
     mState->open = true;
     return true;

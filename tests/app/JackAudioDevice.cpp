@@ -7,6 +7,7 @@
 
 #include "DeviceHost.h"
 #include "FileContents.h"
+#include "JackAudioBackend.h"
 #include "JackTestClient.h"
 #include "ServerProcess.h"
 #include "TempHome.h"
@@ -27,16 +28,23 @@ class JackHost : public ::testing::Test {
     const std::filesystem::path folder = home.ConfigHome() / "OrvelNormalizer";
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(orveltest::WriteAll(folder / "settings.ini", "[audio]\r\ndriver=1\r\nsr=48000\r\n"));
-    host = orveltest::MakeDeviceHost();
-    host->SetMessageFunc([this](const std::string& text, const std::string&) { messages.push_back(text); });
-    ASSERT_TRUE(host->Initialize());
+    MakeHost();
   }
   void TearDown() override { host.reset(); }
 
+  void MakeHost() {
+    host.reset();
+    host = orveltest::MakeDeviceHost();
+    host->SetMessageFunc([this](const std::string& text, const std::string&) { messages.push_back(text); });
+    host->SetPostFunc([this](std::function<void()> task) { posted.Push(std::move(task)); });
+    ASSERT_TRUE(host->Initialize());
+  }
+
   orveltest::TempHome home;
   std::unique_ptr<JackServer> server;
-  std::unique_ptr<StandaloneHost> host;
   std::vector<std::string> messages;
+  orveltest::PostedTasks posted;
+  std::unique_ptr<StandaloneHost> host;  // last: gone before what it posts to
 };
 
 TEST_F(JackHost, ADuplexStreamAtJacksPeriodCarriesAClientsSineThroughThePlugIn) {
@@ -115,13 +123,9 @@ TEST_F(JackHost, ADuplexStreamAtJacksPeriodCarriesAClientsSineThroughThePlugIn) 
   ASSERT_LE(end, kFrames) << "no clean stretch in 10 s (" << sink.Xruns().size() << " xruns)";
   const SineFit heard = fit(end);
   const double delay = heard.delay;
-  // The plug-in's reported latency, and whole JACK periods: RtAudio's JACK stream runs the
-  // callback on the input it captured one period before (a pass-through plug-in measures
-  // exactly one period on this path), and each cycle the host may miss under load adds one.
-  const double beyondLatency = delay - host->Plug().GetPlugin().GetLatency();
-  const double periods = std::round(beyondLatency / JackServer::kPeriodFrames);
-  EXPECT_GE(periods, 1.0) << "delay " << delay;
-  EXPECT_NEAR(beyondLatency, periods * JackServer::kPeriodFrames, 0.5) << "delay " << delay;
+  // The plug-in's reported latency and nothing more: the stream processes each cycle's input
+  // in that same cycle, as the source, the host and the sink run one after the other.
+  EXPECT_NEAR(delay, host->Plug().GetPlugin().GetLatency(), 0.5);
   const double outputRms = heard.rms;
   RecordProperty("residue", std::to_string(heard.residue));
   RecordProperty("delayFrames", std::to_string(delay));
@@ -130,17 +134,80 @@ TEST_F(JackHost, ADuplexStreamAtJacksPeriodCarriesAClientsSineThroughThePlugIn) 
   EXPECT_LT(outputRms, 1.0);
 }
 
-TEST_F(JackHost, AServerKilledMidStreamLeavesTheHostResponsiveAndClosable) {
+TEST_F(JackHost, AServerThatDiesEndsTheStreamOnceAndAStartAfterItsReturnPlaysAgain) {
   ASSERT_TRUE(host->ApplyAudioSettings());
   ASSERT_TRUE(orveltest::AudioFlows(*host));
   server->Kill();
-  orveltest::WaitFor([&] { return !host->IsAudioRunning(); });  // the library may notice, or not
+  orveltest::ExpectTheEndHandledOnce(*host, posted, messages);
+
+  // A driver made anew while no server runs finds no device.
   host->CreateAudioDriver();
   host->ProbeAudioDevices();
   EXPECT_TRUE(host->AudioOutputDeviceIds().empty());
   EXPECT_FALSE(host->ApplyAudioSettings());
-  EXPECT_EQ(messages, std::vector<std::string>{"Please check the audio settings"});
+  EXPECT_EQ(messages.size(), 2u);
+
+  ASSERT_TRUE(server->Restart());
+  host->CreateAudioDriver();
+  host->ProbeAudioDevices();
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  EXPECT_TRUE(orveltest::AudioFlows(*host));
+  EXPECT_EQ(messages.size(), 2u);
   host.reset();  // fades out, closes: returns
+}
+
+TEST_F(JackHost, TheStreamRunsAtTheServersRateWhenTheStoredRateDiffersAndTheSettingsFollow) {
+  for (const char* stored : {"", "sr=44100\r\n", "sr=96000\r\n"}) {
+    ASSERT_TRUE(orveltest::WriteAll(home.ConfigHome() / "OrvelNormalizer" / "settings.ini",
+                                    std::string("[audio]\r\ndriver=1\r\n") + stored));
+    MakeHost();
+    ASSERT_TRUE(host->ApplyAudioSettings()) << stored;
+    EXPECT_TRUE(orveltest::AudioFlows(*host)) << stored;
+    EXPECT_EQ(host->Settings().mSampleRate, static_cast<std::uint32_t>(JackServer::kSampleRate)) << stored;
+    EXPECT_NE(orveltest::ReadAll(home.ConfigHome() / "OrvelNormalizer" / "settings.ini").find("sr=48000\r\n"),
+              std::string::npos)
+        << stored;
+    EXPECT_TRUE(messages.empty()) << stored;
+  }
+}
+
+TEST_F(JackHost, TheDriverListsTheServersClientsAsDevicesAndOpensOnlyWhatTheServerCanRun) {
+  const JackTestClient other("orvelother", 1, 3, 0.0, 0.0, 0);  // 1 port to capture from, 3 to play to
+  ASSERT_TRUE(other.Active());
+  const std::unique_ptr<IAudioBackend> jack = MakeJackAudioBackend();
+  const std::vector<std::uint32_t> ids = jack->DeviceIds();
+  std::vector<AudioDeviceInfo> devices;
+  for (const std::uint32_t id : ids) devices.push_back(jack->DeviceInfo(id).value());
+  ASSERT_EQ(devices.size(), 2u);
+  EXPECT_EQ(devices[0].name, "system");
+  EXPECT_EQ(devices[0].inputChannels, 2u);
+  EXPECT_EQ(devices[0].outputChannels, 2u);
+  EXPECT_TRUE(devices[0].isDefaultInput && devices[0].isDefaultOutput);  // the first stands for the defaults
+  EXPECT_EQ(devices[1].name, "orvelother");
+  EXPECT_EQ(devices[1].inputChannels, 1u);
+  EXPECT_EQ(devices[1].outputChannels, 3u);
+  EXPECT_FALSE(devices[1].isDefaultInput || devices[1].isDefaultOutput);
+  for (const AudioDeviceInfo& device : devices)
+    EXPECT_EQ(device.sampleRates, std::vector<std::uint32_t>{JackServer::kSampleRate});
+
+  const auto silence = [](void* output, void*, unsigned int frames, double, unsigned int, void*) noexcept {
+    std::fill_n(static_cast<double*>(output), 2 * frames, 0.0);
+    return kStreamGoOn;
+  };
+  const auto open = [&](AudioStreamRequest request) {
+    std::uint32_t frames = 512;
+    const bool opened = jack->OpenStream(request, frames, silence, [](void*) noexcept {}, nullptr);
+    const bool started = opened && jack->StartStream();
+    const std::size_t ports = other.Ports("^RtApiJack:", 0).size();
+    jack->CloseStream();
+    return started ? ports : 0;
+  };
+  EXPECT_EQ(open({0, 2, 0, 2, JackServer::kSampleRate}), 4u);
+  EXPECT_EQ(open({1, 2, 1, 1, JackServer::kSampleRate}), 3u);  // plays to orvelother, captures from it
+  EXPECT_EQ(open({0, 2, 0, 2, 44100}), 0u);                     // not the server's rate
+  EXPECT_EQ(open({1, 2, 1, 2, JackServer::kSampleRate}), 0u);  // orvelother has one port to capture from
+  EXPECT_EQ(open({5, 2, 0, 2, JackServer::kSampleRate}), 0u);  // no such device
+  EXPECT_FALSE(jack->IsStreamOpen());
 }
 
 TEST_F(JackHost, ClosingARunningStreamReturnsAndAStartAfterwardsRunsAgain) {

@@ -148,9 +148,11 @@ TEST_F(Preferences, TheSampleRatesAreThoseBothDevicesOffer) {
   pulse->devices[0].second.sampleRates = {44100, 48000};
   pulse->devices[1].second.sampleRates = {48000, 96000};
   Start([](DeviceSettings& s) { s.mAudioOutputDevice = "USB Box"; });
+  EXPECT_EQ(Settings().mSampleRate, 48000u);  // the stream runs at the one rate both offer
+  Settings().mSampleRate = 44100;
   Open();
   EXPECT_EQ(view[kSampleRateList].items, Items{"48000"});
-  EXPECT_EQ(view[kSampleRateList].selected, -1);  // 44100 is not offered: the setting stays
+  EXPECT_EQ(view[kSampleRateList].selected, -1);  // 44100 is not offered: opening leaves the setting
   EXPECT_EQ(Settings().mSampleRate, 44100u);
   view.Pick(kSampleRateList, "48000");
   EXPECT_EQ(Settings().mSampleRate, 48000u);
@@ -201,6 +203,29 @@ TEST_F(Preferences, ADriverSwitchRemakesTheDriverAndRefillsTheListsWithTheFirstD
   EXPECT_TRUE(view[kInputDeviceList].enabled);
   EXPECT_FALSE(view.configEnabled);
   EXPECT_EQ(Settings().mAudioOutputDevice, "Built-in");
+}
+
+TEST_F(Preferences, ADriverOrDevicePickWhoseDevicesLackTheStoredRateTakesTheNearestOfferedOne) {
+  for (auto& device : jack->devices) device.second.sampleRates = {48000};  // a server at 48 kHz
+  pulse->devices[1].second.sampleRates = {32000, 44100};
+  Start();
+  ASSERT_EQ(Settings().mSampleRate, 44100u);
+  Open();
+  view.Pick(kDriverList, "JACK");
+  EXPECT_EQ(Settings().mSampleRate, 48000u);
+  EXPECT_EQ(view[kSampleRateList].SelectedText(), "48000");
+  model->Ok();
+  EXPECT_TRUE(host->IsAudioRunning());
+  EXPECT_EQ(jack->opened.back().sampleRate, 48000u);
+
+  // A rate the devices offer stands.
+  Open();
+  view.Pick(kDriverList, "PulseAudio");
+  EXPECT_EQ(Settings().mSampleRate, 48000u);  // "Built-in" offers 44100 and 48000
+  EXPECT_EQ(view[kSampleRateList].SelectedText(), "48000");
+  view.Pick(kOutputDeviceList, "USB Box");  // with the input "Built-in", only 44100 is common
+  EXPECT_EQ(Settings().mSampleRate, 44100u);
+  EXPECT_EQ(view[kSampleRateList].SelectedText(), "44100");
 }
 
 TEST_F(Preferences, ADeviceIsSelectedByItsLastMatchingNameAndAPickResetsItsChannels) {
@@ -375,6 +400,22 @@ TEST_F(Preferences, OkRestartsTheStreamOnlyWhenTheSettingsDifferFromThoseItRunsW
   model->Ok();  // Apply ran these settings already
   EXPECT_EQ(pulse->opened.size(), 3u);
   EXPECT_EQ(host->RunningSettings().mBufferSize, 128u);
+}
+
+TEST_F(Preferences, OkStartsAStreamThatHasEndedEvenWithTheSettingsItRanWith) {
+  Start();
+  Open();
+  model->Ok();  // unchanged, running: nothing to do
+  EXPECT_EQ(pulse->opened.size(), 1u);
+
+  pulse->ended(pulse->userData);  // the sound server went away
+  posted.Run();
+  ASSERT_FALSE(host->IsAudioRunning());
+  ASSERT_EQ(Settings(), host->RunningSettings());
+  Open();
+  model->Ok();
+  EXPECT_EQ(pulse->opened.size(), 2u);
+  EXPECT_TRUE(host->IsAudioRunning());
 }
 
 TEST_F(Preferences, ADriverSwitchedAwayAndBackLeavesTheAudioRunningAfterOkOrCancel) {

@@ -1,5 +1,6 @@
-// The standalone host on a PulseAudio server of its own (null sink): a stream opens and runs.
-// The server's timing is irregular here, so nothing is measured.
+// The standalone host on a PulseAudio server of its own (null sink): a stream opens and runs,
+// and ends cleanly when the server dies. The server's timing is irregular here, so nothing
+// is measured.
 #include <gtest/gtest.h>
 
 #include "DeviceHost.h"
@@ -8,21 +9,49 @@
 
 namespace {
 
-TEST(PulseAudio, TheDefaultDeviceOpensAStreamThatRuns) {
-  if (!orveltest::ServerProcess::Installed("pulseaudio")) GTEST_SKIP() << "pulseaudio is not installed";
-  orveltest::TempHome home;
-  orveltest::PulseServer server;
-  if (!server.Ready()) GTEST_SKIP() << "no PulseAudio server can run here (see pulseaudio.log in TMPDIR)";
+class PulseAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!orveltest::ServerProcess::Installed("pulseaudio")) GTEST_SKIP() << "pulseaudio is not installed";
+    server = std::make_unique<orveltest::PulseServer>();
+    if (!server->Ready()) GTEST_SKIP() << "no PulseAudio server can run here (see pulseaudio.log in TMPDIR)";
+    host = orveltest::MakeDeviceHost();
+    host->SetMessageFunc([this](const std::string& text, const std::string&) { messages.push_back(text); });
+    host->SetPostFunc([this](std::function<void()> task) { posted.Push(std::move(task)); });
+    ASSERT_TRUE(host->Initialize());
+  }
 
-  std::unique_ptr<StandaloneHost> host = orveltest::MakeDeviceHost();
+  orveltest::TempHome home;
+  std::unique_ptr<orveltest::PulseServer> server;
   std::vector<std::string> messages;
-  host->SetMessageFunc([&](const std::string& text, const std::string&) { messages.push_back(text); });
-  ASSERT_TRUE(host->Initialize());
+  orveltest::PostedTasks posted;
+  std::unique_ptr<StandaloneHost> host;  // last: gone before what it posts to
+};
+
+TEST_F(PulseAudio, TheDefaultDeviceOpensAStreamThatRuns) {
   ASSERT_TRUE(host->ApplyAudioSettings());  // "Default Device" is no device: the default is taken
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(host->Settings().mAudioOutputDevice, host->AudioDeviceDisplayName(host->AudioOutputDeviceIds().at(0)));
   EXPECT_TRUE(host->IsAudioRunning());
   EXPECT_TRUE(orveltest::AudioFlows(*host));
+  host.reset();
+}
+
+TEST_F(PulseAudio, AServerThatDiesStopsTheStreamWhichIsReportedOnceAndStartsAgainOnTheServersReturn) {
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  ASSERT_TRUE(orveltest::AudioFlows(*host));
+  server->Kill();
+  ASSERT_TRUE(orveltest::WaitFor([&] { return posted.Size() > 0; })) << "the end was not reported";
+  const auto& blocks = orveltest::EngineOf(*host).Snapshot().blockCounter;
+  const std::int32_t before = blocks.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(blocks.load(), before);  // the library's thread calls no more
+  orveltest::ExpectTheEndHandledOnce(*host, posted, messages);
+
+  ASSERT_TRUE(server->Restart());
+  ASSERT_TRUE(host->ApplyAudioSettings());  // the same driver object and device list
+  EXPECT_TRUE(orveltest::AudioFlows(*host));
+  EXPECT_EQ(messages.size(), 1u);
   host.reset();
 }
 

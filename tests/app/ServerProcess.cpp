@@ -1,15 +1,20 @@
 #include "ServerProcess.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <jack/jack.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <thread>
 
@@ -20,7 +25,9 @@ namespace {
 
 constexpr auto kPoll = std::chrono::milliseconds(20);
 constexpr int kReadyPolls = 500;  // ten seconds
-constexpr int kStopPolls = 100;   // two seconds
+constexpr auto kStopGrace = std::chrono::seconds(2);
+constexpr auto kJackStopGrace = std::chrono::seconds(10);
+constexpr int kJackStopRounds = 3;
 
 std::filesystem::path TempFolder() {
   const char* tmp = std::getenv("TMPDIR");
@@ -64,11 +71,16 @@ ServerProcess::ServerProcess(const std::vector<std::string>& argv, const std::fi
   if (!program.empty()) mPid = SpawnLogged(program, argv, nullptr, log, false, SIGTERM);
 }
 
-ServerProcess::~ServerProcess() {
-  if (mPid <= 0) return;
+ServerProcess::~ServerProcess() { Stop(kStopGrace); }
+
+bool ServerProcess::Stop(std::chrono::milliseconds grace) {
+  if (mPid <= 0) return true;
   ::kill(mPid, SIGTERM);
-  for (int i = 0; i < kStopPolls && !Reaped(false); ++i) std::this_thread::sleep_for(kPoll);
-  if (mPid > 0) Kill(SIGKILL);
+  const auto deadline = std::chrono::steady_clock::now() + grace;
+  while (!Reaped(false) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(kPoll);
+  if (mPid <= 0) return true;
+  Kill(SIGKILL);
+  return false;
 }
 
 void ServerProcess::Kill(int signal) {
@@ -105,63 +117,125 @@ std::filesystem::path ServerProcess::Find(const std::string& program) {
 
 namespace {
 
-// Names a new server and points this process's JACK clients at it.
-std::string SelectNewJackServer() {
-  static std::atomic<int> counter{0};
-  const std::string name = "orvel-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  ::setenv("JACK_NO_START_SERVER", "1", 1);
-  ::setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
-  return name;
+// FNV-1a: the same text gives the same number on every run.
+std::uint32_t TextHash(const std::string& text) {
+  std::uint32_t hash = 2166136261u;
+  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash;
 }
 
+std::string Hex(std::uint32_t value) {
+  char text[9];
+  std::snprintf(text, sizeof text, "%08x", value);
+  return text;
+}
+
+// The server's name for the running test in this test program: fixed across runs, different
+// for every test and every build tree.
+std::string JackServerName() {
+  std::error_code error;
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  const std::string testName = test ? std::string(test->test_suite_name()) + "." + test->name() : "";
+  return "orvel-" + Hex(TextHash(program)) + "-" + Hex(TextHash(testName));
+}
+
+void Silent(const char* /*message*/) {}
+
+// A client can connect. libjack's lines about a server not there yet are not printed.
 bool JackAnswers() {
+  void (*const printError)(const char*) = jack_error_callback;
+  jack_set_error_function(&Silent);
   jack_status_t status{};
   jack_client_t* client = jack_client_open("orvel-probe", JackNoStartServer, &status);
+  jack_set_error_function(printError);
   if (!client) return false;
   jack_client_close(client);
   return true;
 }
 
+// A client can connect to the Unix socket.
+bool SocketAnswers(const std::filesystem::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.native().size() >= sizeof address.sun_path) return false;
+  std::strcpy(address.sun_path, path.c_str());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return connected;
+}
+
 }  // namespace
 
-JackServer::JackServer() : mName(SelectNewJackServer()) {
-  mProcess = std::make_unique<ServerProcess>(Command(), TempFolder() / (mName + ".log"));
-  mReady = mProcess->WaitUntil(&JackAnswers);
+JackServer::JackServer() : mName(JackServerName()) {
+  ::setenv("JACK_NO_START_SERVER", "1", 1);
+  ::setenv("JACK_DEFAULT_SERVER", mName.c_str(), 1);
+  Start("");
 }
 
 JackServer::~JackServer() {
-  if (mKilled) {
-    mProcess = std::make_unique<ServerProcess>(Command(), TempFolder() / (mName + "-cleanup.log"));
-    mProcess->WaitUntil(&JackAnswers);
+  for (int round = 0; round < kJackStopRounds; ++round) {
+    if (mKilled) Start("-cleanup");
+    mKilled = !mProcess->Stop(kJackStopGrace);
+    if (!mKilled) break;
   }
-  mProcess.reset();
-  {  // the semaphores of clients that were still there when it ended
-    const std::string prefix = "jack_sem." + std::to_string(::getuid()) + "_" + mName + "_";
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error))
-      if (entry.path().filename().string().starts_with(prefix)) std::filesystem::remove(entry.path(), error);
-  }
+  RemoveSemaphores();
   ::unsetenv("JACK_DEFAULT_SERVER");
   ::unsetenv("JACK_NO_START_SERVER");
 }
 
+void JackServer::RemoveSemaphores() const {
+  const std::string prefix = "jack_sem." + std::to_string(::getuid()) + "_" + mName + "_";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error))
+    if (entry.path().filename().string().starts_with(prefix)) std::filesystem::remove(entry.path(), error);
+}
+
+void JackServer::Start(const std::string& logSuffix) {
+  const std::vector<std::string> command{"jackd", "--no-realtime", "-n", mName, "-d", "dummy", "-r",
+                                         std::to_string(kSampleRate), "-p", std::to_string(kPeriodFrames)};
+  mProcess.reset();
+  mProcess = std::make_unique<ServerProcess>(command, TempFolder() / (mName + logSuffix + ".log"));
+  mReady = mProcess->WaitUntil(&JackAnswers);
+  mKilled = false;
+}
+
 void JackServer::Kill() {
   mProcess->Kill(SIGKILL);
+  RemoveSemaphores();  // a server of the name started later must not find their counts
+  mReady = false;
   mKilled = true;
 }
 
-std::vector<std::string> JackServer::Command() const {
-  return {"jackd", "--no-realtime", "-n", mName, "-d", "dummy", "-r", std::to_string(kSampleRate),
-          "-p", std::to_string(kPeriodFrames)};
+bool JackServer::Restart() {
+  Start("-restart");
+  return mReady;
 }
 
-PulseServer::PulseServer()
-    : mProcess({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--disable-shm=yes",
-                "-L", "module-null-sink", "-L", "module-native-protocol-unix auth-anonymous=1"},
-               TempFolder() / "pulseaudio.log") {
+PulseServer::PulseServer() { Start(); }
+
+void PulseServer::Start() {
+  mProcess.reset();
+  mProcess = std::make_unique<ServerProcess>(
+      std::vector<std::string>{"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                               "--disable-shm=yes", "-L", "module-null-sink", "-L",
+                               "module-native-protocol-unix auth-anonymous=1"},
+      TempFolder() / "pulseaudio.log");
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   const std::filesystem::path socket = std::filesystem::path(runtime ? runtime : "") / "pulse" / "native";
-  mReady = runtime && mProcess.WaitUntil([&socket] { return std::filesystem::exists(socket); });
+  mReady = runtime && mProcess->WaitUntil([&socket] { return SocketAnswers(socket); });
+}
+
+void PulseServer::Kill() {
+  mProcess->Kill(SIGKILL);
+  mReady = false;
+}
+
+bool PulseServer::Restart() {
+  Start();
+  return mReady;
 }
 
 }  // namespace orveltest

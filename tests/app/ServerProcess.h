@@ -4,6 +4,7 @@
 // and sent SIGTERM by the system should the test process die first.
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,7 +24,7 @@ pid_t SpawnLogged(const std::filesystem::path& path, const std::vector<std::stri
 class ServerProcess {
  public:
   ServerProcess(const std::vector<std::string>& argv, const std::filesystem::path& log);
-  // SIGTERM, then SIGKILL when the server has not ended after two seconds.
+  // Stop with two seconds' grace.
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
@@ -31,6 +32,9 @@ class ServerProcess {
   bool Running() const { return mPid > 0; }
   // Sends the signal and reaps the process.
   void Kill(int signal);
+  // SIGTERM, then SIGKILL when the server has not ended within the grace; true when it ended
+  // by itself (or had ended before).
+  bool Stop(std::chrono::milliseconds grace);
   // Asks ready() every 20 ms until it holds (true), or the process ends or ten seconds pass (false).
   bool WaitUntil(const std::function<bool()>& ready);
 
@@ -44,25 +48,37 @@ class ServerProcess {
 };
 
 // A JACK server on the dummy driver (48 kHz, periods of 256 frames, which leave a busy
-// machine's sanitizer builds time to keep up) under a name of its own,
-// which this process's JACK clients use (JACK_DEFAULT_SERVER) while it exists; no client
-// starts a server by itself (JACK_NO_START_SERVER). Construct it after the TempHome.
+// machine's sanitizer builds time to keep up), which this process's JACK clients use
+// (JACK_DEFAULT_SERVER) while it exists; no client starts a server by itself
+// (JACK_NO_START_SERVER). Construct it after the TempHome.
+//
+// Its name is fixed per test and per test program (so per build tree): JACK keeps eight
+// server slots in a registry shared by the machine (/dev/shm/jack-shm-registry), and takes
+// the slot of a server that died back only when a server of the same name starts. A test
+// that was killed with its server thus leaves a slot that its next run takes back.
 class JackServer {
  public:
   static constexpr int kSampleRate = 48000;
   static constexpr int kPeriodFrames = 256;
 
   JackServer();
-  // After a Kill, a server of the same name starts and stops once more: JACK's shared
-  // registry keeps the entry of a server that died until one of its name ends cleanly.
+  // Stops the server, with ten seconds' grace: a server that is removing a client that died
+  // just before waits for JACK's own timeouts (five and one second) first. A server that
+  // died (Kill, or still running after the grace) leaves its slot taken: a server of the same
+  // name then starts and stops once more, which frees it.
   ~JackServer();
   // True once a client could connect.
   bool Ready() const { return mReady; }
-  // The server dies at once, as if it had crashed.
+  const std::string& Name() const { return mName; }
+  // The server dies at once, as if it had crashed; the semaphores of the clients it had are
+  // removed.
   void Kill();
+  // Starts the server again under its name after a Kill; true once a client could connect.
+  bool Restart();
 
  private:
-  std::vector<std::string> Command() const;
+  void Start(const std::string& logSuffix);
+  void RemoveSemaphores() const;
 
   std::string mName;
   std::unique_ptr<ServerProcess> mProcess;
@@ -75,10 +91,17 @@ class JackServer {
 class PulseServer {
  public:
   PulseServer();
+  // True once its socket takes connections.
   bool Ready() const { return mReady; }
+  // The server dies at once, as if it had crashed.
+  void Kill();
+  // Starts it again after a Kill; true once its socket takes connections.
+  bool Restart();
 
  private:
-  ServerProcess mProcess;
+  void Start();
+
+  std::unique_ptr<ServerProcess> mProcess;
   bool mReady = false;
 };
 

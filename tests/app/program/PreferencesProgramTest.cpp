@@ -62,47 +62,8 @@ class JackClientArrivals {
 
 class ProgramPreferences : public orveltest::ProgramFixture {
  protected:
-  // Ctrl+, on the main window until the dialog shows (keys sent to a window mapped a moment
-  // ago can be lost), then the dialog gets the keyboard. Since commands run one after the
-  // other, the command that came before has ended once the dialog shows.
-  ::Window OpenPreferences(::Window main) const {
-    for (int attempt = 0; attempt < 10; ++attempt) {
-      Focus(main);
-      Press({XK_Control_L, XK_comma});
-      if (Shown(kDialog)) {
-        const ::Window dialog = WindowsTitled(kDialog).back();
-        Focus(dialog);
-        return dialog;
-      }
-    }
-    return 0;
-  }
-
-  // Sends the keys to the dialog until it has gone.
-  bool CloseWith(std::initializer_list<KeySym> keys) const {
-    for (int attempt = 0; attempt < 10; ++attempt) {
-      if (!WindowsTitled(kDialog).empty()) Focus(WindowsTitled(kDialog).back());
-      Press(keys);
-      if (Gone(kDialog)) return true;
-    }
-    return false;
-  }
-
   std::string StoredBufferSize() const { return IniDocument(ReadAll(Settings())).Get("audio", "buffer").value_or(""); }
   fs::path Settings() const { return home.ConfigHome() / "OrvelNormalizer" / "settings.ini"; }
-
-  // Up to a second and a half for a window to show or go.
-  bool Shown(const char* title) const { return Within([&] { return !WindowsTitled(title).empty(); }); }
-  bool Gone(const char* title) const { return Within([&] { return WindowsTitled(title).empty(); }); }
-  static bool Within(const std::function<bool()>& done) {
-    for (int i = 0; i < 75; ++i) {
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return done();
-  }
-
-  static constexpr const char* kDialog = "Preferences";
 };
 
 TEST_F(ProgramPreferences, WithJackAudioCtrlCommaOpensEscapeChangesNothingAndANewBufferSizeIsSavedAndRestarts) {
@@ -129,7 +90,7 @@ TEST_F(ProgramPreferences, WithJackAudioCtrlCommaOpensEscapeChangesNothingAndANe
 
   // Escape: Cancel, with nothing changed.
   ASSERT_NE(OpenPreferences(main), 0u) << "Ctrl+, opened nothing\n" << Log();
-  ASSERT_TRUE(CloseWith({XK_Escape}));
+  ASSERT_TRUE(ClosePreferencesWith({XK_Escape}));
   ASSERT_NE(OpenPreferences(main), 0u);  // the Cancel before has ended
   EXPECT_EQ(ReadAll(Settings()), started);
   EXPECT_EQ(fs::last_write_time(Settings()), startedTime);  // not even written again
@@ -143,8 +104,8 @@ TEST_F(ProgramPreferences, WithJackAudioCtrlCommaOpensEscapeChangesNothingAndANe
   for (int attempt = 0; attempt < 5 && StoredBufferSize() != "1024"; ++attempt) {
     arrivalsBefore = streams.Count();
     for (const KeySym key : {XK_Tab, XK_Tab, XK_Tab, XK_Down, XK_Return}) Press({key});
-    if (!Gone(kDialog)) {
-      ASSERT_TRUE(CloseWith({XK_Escape}));
+    if (!Gone(kPreferences)) {
+      ASSERT_TRUE(ClosePreferencesWith({XK_Escape}));
     }
     ASSERT_NE(OpenPreferences(main), 0u);  // the OK and the save after it have ended
   }
@@ -154,7 +115,44 @@ TEST_F(ProgramPreferences, WithJackAudioCtrlCommaOpensEscapeChangesNothingAndANe
   EXPECT_EQ(streams.Count(), arrivalsBefore + 1) << "the stream did not restart";
   EXPECT_TRUE(WaitFor([&] { return streamPorts() == 4; }));
 
-  ASSERT_TRUE(CloseWith({XK_Escape}));
+  ASSERT_TRUE(ClosePreferencesWith({XK_Escape}));
+  QuitFromTheMenu(main);
+  EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
+}
+
+TEST_F(ProgramPreferences, SwitchingFromPulseAudioToJackPlaysAtTheServersRateAndSavesIt) {
+  if (!orveltest::ServerProcess::Installed("jackd") || !orveltest::ServerProcess::Installed("pulseaudio"))
+    GTEST_SKIP() << "jackd or pulseaudio is not installed";
+  orveltest::PulseServer pulse;
+  if (!pulse.Ready()) GTEST_SKIP() << "no PulseAudio server can run here (see pulseaudio.log in TMPDIR)";
+  orveltest::JackServer jack;
+  ASSERT_TRUE(jack.Ready()) << "the JACK server did not start";
+  fs::create_directories(Settings().parent_path());
+  ASSERT_TRUE(orveltest::WriteAll(Settings(), "[audio]\r\ndriver=0\r\n"));  // the rate: 44100, the default
+  const orveltest::JackTestClient probe("orvelprobe", 0, 0, 0.0, 0.0, 0);
+  ASSERT_TRUE(probe.Active());
+
+  auto program = Start({});
+  const ::Window main = MainWindow();
+  ASSERT_NE(main, 0u) << Log();
+  const auto stored = [&](const char* key) { return IniDocument(ReadAll(Settings())).Get("audio", key).value_or(""); };
+  ASSERT_TRUE(WaitFor([&] { return stored("sr") == "44100"; })) << Log();  // written at the start
+
+  // The focus starts on OK; Tab goes on to Cancel and the driver list, where Down picks JACK;
+  // Return is OK. Keys lost on a dialog shown a moment ago leave an OK or a Cancel without the
+  // switch: the keys are sent again to a dialog opened anew until the new driver is stored.
+  for (int attempt = 0; attempt < 5 && stored("driver") != "1"; ++attempt) {
+    ASSERT_NE(OpenPreferences(main), 0u) << Log();
+    for (const KeySym key : {XK_Tab, XK_Tab, XK_Down, XK_Return}) Press({key});
+    if (!Gone(kPreferences)) {
+      ASSERT_TRUE(ClosePreferencesWith({XK_Escape}));
+    }
+  }
+  EXPECT_EQ(stored("driver"), "1");
+  EXPECT_EQ(stored("sr"), std::to_string(orveltest::JackServer::kSampleRate));  // the rate that runs
+  EXPECT_TRUE(WaitFor([&] { return probe.Ports("^RtApiJack:", 0).size() == 4; })) << Log();
+  EXPECT_TRUE(WindowsTitled("Error").empty());
+
   QuitFromTheMenu(main);
   EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
 }

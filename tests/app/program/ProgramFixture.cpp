@@ -6,6 +6,7 @@
 #include "FileContents.h"
 
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace orveltest {
 namespace {
@@ -135,6 +136,48 @@ void ProgramFixture::QuitFromTheMenu(::Window window) const {
   }
   if (children) XFree(children);
   return menu;
+}
+
+::Window ProgramFixture::OpenPreferences(::Window main) const {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    Focus(main);
+    Press({XK_Control_L, XK_comma});
+    if (Shown(kPreferences)) {
+      const ::Window dialog = WindowsTitled(kPreferences).back();
+      Focus(dialog);
+      return dialog;
+    }
+  }
+  return 0;
+}
+
+bool ProgramFixture::ClosePreferencesWith(std::initializer_list<KeySym> keys) const {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (!WindowsTitled(kPreferences).empty()) Focus(WindowsTitled(kPreferences).back());
+    Press(keys);
+    if (Gone(kPreferences)) return true;
+  }
+  return false;
+}
+
+namespace {
+
+bool Within(const std::function<bool()>& done) {
+  for (int i = 0; i < 75; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return done();
+}
+
+}  // namespace
+
+bool ProgramFixture::Shown(const char* title) const {
+  return Within([&] { return !WindowsTitled(title).empty(); });
+}
+
+bool ProgramFixture::Gone(const char* title) const {
+  return Within([&] { return WindowsTitled(title).empty(); });
 }
 
 }  // namespace orveltest

@@ -50,6 +50,19 @@ class ProgramFixture : public testing::Test {
   // The popup menu shown; 0 when there is none.
   ::Window PopupMenu() const;
 
+  // Ctrl+, on the main window until the preferences dialog shows (keys sent to a window mapped
+  // a moment ago can be lost), then the dialog gets the keyboard; 0 when it never showed.
+  // Since commands run one after the other, the command that came before has ended once the
+  // dialog shows.
+  ::Window OpenPreferences(::Window main) const;
+  // Sends the keys to the preferences dialog until it has gone.
+  bool ClosePreferencesWith(std::initializer_list<KeySym> keys) const;
+  // Up to a second and a half for a window of that title to show or go.
+  bool Shown(const char* title) const;
+  bool Gone(const char* title) const;
+
+  static constexpr const char* kPreferences = "Preferences";
+
   TempHome home;
   Display* x = nullptr;
 };
