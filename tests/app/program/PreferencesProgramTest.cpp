@@ -167,7 +167,7 @@ TEST_F(ProgramPreferences, AFileTheProgramCannotUseIsReplacedByOkAndNotByCancel)
   ASSERT_NE(main, 0u) << Log();
 
   ASSERT_NE(OpenPreferences(main), 0u) << "Ctrl+, opened nothing\n" << Log();
-  ASSERT_TRUE(CloseWith({XK_Escape}));
+  ASSERT_TRUE(ClosePreferencesWith({XK_Escape}));
   ASSERT_NE(OpenPreferences(main), 0u);  // the Cancel before has ended
   EXPECT_TRUE(ReadAll(Settings()) == large) << "Cancel wrote the file";
 
@@ -175,8 +175,8 @@ TEST_F(ProgramPreferences, AFileTheProgramCannotUseIsReplacedByOkAndNotByCancel)
   // is cancelled and opened anew until the file is replaced.
   for (int attempt = 0; attempt < 5 && StoredBufferSize() != "512"; ++attempt) {
     Press({XK_Return});
-    if (!Gone(kDialog)) {
-      ASSERT_TRUE(CloseWith({XK_Escape}));
+    if (!Gone(kPreferences)) {
+      ASSERT_TRUE(ClosePreferencesWith({XK_Escape}));
     }
     ASSERT_NE(OpenPreferences(main), 0u);  // the OK and the save after it have ended
   }
@@ -184,7 +184,7 @@ TEST_F(ProgramPreferences, AFileTheProgramCannotUseIsReplacedByOkAndNotByCancel)
             "[audio]\r\ndriver=0\r\nindev=Default Device\r\noutdev=Default Device\r\nin1=1\r\nin2=2\r\nout1=1\r\n"
             "out2=2\r\nbuffer=512\r\nsr=44100\r\n[midi]\r\nindev=off\r\noutdev=off\r\ninchan=0\r\noutchan=0\r\n");
 
-  ASSERT_TRUE(CloseWith({XK_Escape}));
+  ASSERT_TRUE(ClosePreferencesWith({XK_Escape}));
   QuitFromTheMenu(main);
   EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
 }
