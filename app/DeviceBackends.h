@@ -1,9 +1,9 @@
 #pragma once
-// Makes the audio driver object and the two MIDI objects of the standalone host: RtAudio
-// and RtMidi in the program, fakes in tests. User-interface thread.
+// Makes the audio driver object and the two MIDI objects of the standalone host: the
+// platform's device libraries in the program (RtDeviceBackends.h on Linux), fakes in tests.
+// User-interface thread.
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "AudioBackend.h"
 #include "MidiBackend.h"
@@ -17,10 +17,3 @@ class IDeviceBackends {
   virtual std::unique_ptr<IMidiInput> MakeMidiInput() = 0;
   virtual std::unique_ptr<IMidiOutput> MakeMidiOutput() = 0;
 };
-
-// The MIDI systems RtMidi can use, tried in the given order until one works.
-enum EMidiSystem { kMidiAlsa, kMidiJack };
-
-// RtAudio for driver 0 (PulseAudio), libjack for driver 1 (JACK), and RtMidi (by default the ALSA sequencer,
-// else JACK).
-std::unique_ptr<IDeviceBackends> MakeRtDeviceBackends(std::vector<EMidiSystem> midiSystems = {kMidiAlsa, kMidiJack});

@@ -5,19 +5,15 @@
 #include <cstdint>
 #include <string>
 
-// The audio back end, stored as a number. Any other value is kept as it was read, and no
-// driver is made for it.
-enum DriverType : std::uint32_t {
-  kDriverDirectSound = 0,  // the desktop's sound server: PulseAudio
-  kDriverAsio = 1,         // the low-latency driver that serves both directions: JACK
-};
+#include "DriverType.h"
 
 struct DeviceSettings {
   std::string mAudioInputDevice = "Default Device";   // display name of the audio input device
   std::string mAudioOutputDevice = "Default Device";  // display name of the audio output device
   std::string mMidiInputDevice = "off";                // MIDI input port name, "off" for none
   std::string mMidiOutputDevice = "off";               // MIDI output port name, "off" for none
-  std::uint32_t mDriverType = kDriverDirectSound;
+  // A DriverType; any other value is kept as it was read, and no driver is made for it.
+  std::uint32_t mDriverType = kDriverSystemSound;
   std::uint32_t mSampleRate = 44100;      // Hz
   std::uint32_t mBufferSize = 512;        // frames
   std::uint32_t mMidiInputChannel = 0;    // 0 = all, 1 to 16

@@ -1,7 +1,8 @@
 #pragma once
-// The audio driver object on JACK (driver 1). The devices are the server's clients with audio
-// ports, in the order of their first port; JACK has no default devices, so the first one
-// stands for both (as under RtAudio). Every device offers the server's rate only.
+// The audio driver object on JACK, for kDriverLowLatency. The devices are the server's
+// clients with audio ports, in the order of their first port; JACK has no default devices,
+// so the first one stands for both (as under RtAudio). Every device offers the server's rate
+// only.
 //
 // The stream is one JACK client that calls the stream callback inside its own process
 // callback: what comes in during a cycle is processed and goes out in that same cycle, so

@@ -7,15 +7,14 @@
 
 #include "AppIcon.h"
 #include "DesktopOpen.h"
-#include "EditorConstants.h"
 #include "ForwardedKeys.h"
 #include "HelpText.h"
 #include "IGraphicsLinux.h"
 #include "MainMenu.h"
 #include "MessageBoxes.h"
 #include "PreferencesDialog.h"
+#include "ProgramExit.h"
 #include "ProgramLoop.h"
-#include "ProgramRun.h"
 #include "ScreenScale.h"
 #include "ScreenshotFile.h"
 #include "StandaloneHost.h"
@@ -96,10 +95,11 @@ void MainWindow::OpenEditor() {
   host.timers = &mGLib;
   host.events = &mGLib;
   host.screenScale = scale;
-  int width = iplug::ScaledPixels(orvelui::kEditorWidth, scale);
-  int height = iplug::ScaledPixels(orvelui::kEditorHeight, scale);
+  const iplug::IPluginBase& plugin = gStandaloneHost->Plug().GetPlugin();
+  int width = iplug::ScaledPixels(plugin.GetConfig().plugWidth, scale);
+  int height = iplug::ScaledPixels(plugin.GetConfig().plugHeight, scale);
   if (gStandaloneHost->OpenEditorWindow(host)) {
-    const iplug::igraphics::IGraphics* editor = gStandaloneHost->Plug().GetPlugin().GetUI();
+    const iplug::igraphics::IGraphics* editor = plugin.GetUI();
     width = iplug::ScaledPixels(editor->Width(), editor->GetDrawScale());
     height = iplug::ScaledPixels(editor->Height(), editor->GetDrawScale());
   }
@@ -116,7 +116,6 @@ void MainWindow::Close(int exitCode) {
   mEditorArea = nullptr;
   gMainWindow = nullptr;
   gtk_widget_destroy(window);
-  gStandaloneHost.reset();
   mLoop.Quit(exitCode);
 }
 

@@ -7,8 +7,8 @@
 // accelerators work while the editor has the keyboard.
 //
 // It reads the host through gStandaloneHost. Closing it (Quit, the window's close button,
-// the end of the screenshot timer) closes the editor, destroys the window, then destroys the
-// host (audio faded out and closed, MIDI closed, plug-in deleted) and ends the loop.
+// the end of the screenshot timer) closes the editor, destroys the window and ends the loop;
+// the run then destroys the host (ProgramRun.h).
 //
 // User-interface thread; every GTK callback runs through the loop's guard.
 #include <functional>
@@ -42,8 +42,8 @@ class MainWindow {
   GtkWindow* Window() const;
   // A command of the menu or of an accelerator.
   void Command(EMainCommand command);
-  // Closes the editor, destroys the window and then the host, and ends the loop with the
-  // exit code. Nothing when it is closed already.
+  // Closes the editor, destroys the window and ends the loop with the exit code. Nothing
+  // when it is closed already.
   void Close(int exitCode);
   // The editor's pixels, every one opaque; empty without an editor.
   iplug::RgbaImage CaptureEditor() const;

@@ -4,12 +4,12 @@
 #include <climits>
 
 #include "DisplayText.h"
+#include "DriverType.h"
 #include "SampleRates.h"
 #include "StandaloneHost.h"
 
 namespace {
 
-constexpr const char* kDriverNames[] = {"PulseAudio", "JACK"};  // by DriverType
 constexpr const char* kNoPort = "off";
 constexpr int kMidiChannels = 16;
 
@@ -56,7 +56,7 @@ void PreferencesModel::Open() {
     const ChangingLists changing(*this);
     IChoiceList& drivers = mView.List(kDriverList);
     drivers.Clear();
-    for (const char* name : kDriverNames) drivers.Append(name);
+    for (std::uint32_t type = 0; type < kNumDriverTypes; ++type) drivers.Append(std::string(DriverName(type)));
     drivers.Select(IndexOfValue(mHost.Settings().mDriverType));
   }
   FillAudioControls();
@@ -85,8 +85,8 @@ void PreferencesModel::FillDeviceControls() {
   const ChangingLists changing(*this);
   DeviceSettings& settings = mHost.Settings();
   const int driver = mView.List(kDriverList).Selected();
-  mView.List(kInputDeviceList).SetEnabled(driver != kDriverAsio);
-  mView.SetConfigEnabled(driver == kDriverAsio);
+  mView.List(kInputDeviceList).SetEnabled(driver != kDriverLowLatency);
+  mView.SetConfigEnabled(driver == kDriverLowLatency);
 
   const auto names = [this](const std::vector<std::uint32_t>& ids) {
     std::vector<std::string> list;
@@ -99,8 +99,8 @@ void PreferencesModel::FillDeviceControls() {
   FillNames(kOutputDeviceList, mOutputDeviceNames);
   const int inputPosition = LastPositionOf(mInputDeviceNames, settings.mAudioInputDevice);
   const int outputPosition = LastPositionOf(mOutputDeviceNames, settings.mAudioOutputDevice);
-  // One JACK server serves both directions: the input list follows the output choice.
-  mView.List(kInputDeviceList).Select(driver == kDriverAsio ? outputPosition : inputPosition);
+  // The low-latency driver serves both directions: the input list follows the output choice.
+  mView.List(kInputDeviceList).Select(driver == kDriverLowLatency ? outputPosition : inputPosition);
   mView.List(kOutputDeviceList).Select(outputPosition);
 
   // A side without devices keeps its channel lists and offers no sample rate.

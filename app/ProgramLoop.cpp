@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "ProgramRun.h"
+#include "ProgramExit.h"
 
 ProgramLoop::~ProgramLoop() {
   if (mLoop) g_main_loop_unref(mLoop);

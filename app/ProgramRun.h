@@ -5,16 +5,8 @@
 // (main window and editor closed, then the host destroyed: audio faded out and closed, MIDI
 // closed, plug-in deleted). The steps are the program's (ProgramSteps.h) or a test's.
 // User-interface thread.
-#include <exception>
-
 #include "CommandLine.h"
-
-// The program's exit codes.
-enum EExitCode : int {
-  kExitNormal = 0,            // also a start while another instance runs
-  kExitFailure = 1,           // an exception reached the top, or no plug-in or display
-  kExitScreenshotFailed = 2,  // the "--screenshot" file was not written
-};
+#include "ProgramExit.h"
 
 class IProgramSteps {
  public:
@@ -35,9 +27,9 @@ class IProgramSteps {
   virtual void OpenMainWindow() = 0;
   // Runs the loop until the main window is gone or a callback failed; returns the exit code.
   virtual int RunLoop() = 0;
-  // Closes the main window when it is still open (its editor first, then the host).
+  // Closes the main window when it is still open (its editor first).
   virtual void CloseMainWindow() noexcept = 0;
-  // Destroys the host when it still exists.
+  // Destroys the host when it still exists: the one place that does.
   virtual void DestroyHost() noexcept = 0;
 };
 
@@ -47,6 +39,3 @@ class IProgramSteps {
 // end of the loop is reported on the standard error stream and ends the run with
 // kExitFailure; whatever was made is closed and destroyed in order on every way out.
 int RunProgram(IProgramSteps& steps, const CommandLineOptions& options) noexcept;
-
-// Reports an exception that ends the run on the standard error stream.
-void ReportProgramFailure(const std::exception_ptr& error) noexcept;

@@ -45,4 +45,4 @@ void ProgramSteps::CloseMainWindow() noexcept {
   mLoop.Guard([this] { mWindow.reset(); });
 }
 
-void ProgramSteps::DestroyHost() noexcept { gStandaloneHost.reset(); }
+void ProgramSteps::DestroyHost() noexcept { StandaloneHost::Destroy(); }

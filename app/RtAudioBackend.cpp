@@ -8,7 +8,6 @@
 #include <type_traits>
 
 #include "AudioErrorText.h"
-#include "DeviceSettings.h"
 #include "GuardedCall.h"
 
 namespace {
@@ -131,8 +130,7 @@ class RtAudioBackend final : public IAudioBackend {
 
 }  // namespace
 
-std::unique_ptr<IAudioBackend> MakeRtAudioBackend(std::uint32_t driverType) {
-  if (driverType != kDriverDirectSound) return nullptr;
+std::unique_ptr<IAudioBackend> MakePulseAudioBackend() {
   return Guarded(std::unique_ptr<IAudioBackend>{}, []() -> std::unique_ptr<IAudioBackend> {
     std::vector<RtAudio::Api> compiled;
     RtAudio::getCompiledApi(compiled);

@@ -1,5 +1,5 @@
 #pragma once
-// The audio driver object on RtAudio 5.2: PulseAudio for driver 0 (JACK, driver 1, has a
+// The audio driver object on RtAudio 5.2's PulseAudio API, for kDriverSystemSound (JACK has a
 // backend of its own: JackAudioBackend.h). Every library call is guarded; errors, thrown or
 // reported, are printed to the standard error stream as "\nerrorCallback: <text>\n\n".
 //
@@ -10,11 +10,9 @@
 // the calls made here are their results. RtAudio's error callback carries no user data: the
 // backend whose stream is open receives them, one stream at a time per process.
 // User-interface thread.
-#include <cstdint>
 #include <memory>
 
 #include "AudioBackend.h"
 
-// Null for another driver type, when RtAudio was built without that API, or when the
-// library fails.
-std::unique_ptr<IAudioBackend> MakeRtAudioBackend(std::uint32_t driverType);
+// Null when RtAudio was built without PulseAudio or when the library fails.
+std::unique_ptr<IAudioBackend> MakePulseAudioBackend();

@@ -1,9 +1,8 @@
-// The real device libraries behind IDeviceBackends.
-#include "DeviceBackends.h"
-#include "DeviceSettings.h"
+#include "RtDeviceBackends.h"
+
+#include "DriverType.h"
 #include "JackAudioBackend.h"
 #include "RtAudioBackend.h"
-#include "RtMidiBackend.h"
 
 namespace {
 
@@ -12,7 +11,14 @@ class RtDeviceBackends final : public IDeviceBackends {
   explicit RtDeviceBackends(std::vector<EMidiSystem> midiSystems) : mMidiSystems(std::move(midiSystems)) {}
 
   std::unique_ptr<IAudioBackend> MakeAudio(std::uint32_t driverType) override {
-    return driverType == kDriverAsio ? MakeJackAudioBackend() : MakeRtAudioBackend(driverType);
+    switch (driverType) {
+      case kDriverSystemSound:
+        return MakePulseAudioBackend();
+      case kDriverLowLatency:
+        return MakeJackAudioBackend();
+      default:
+        return nullptr;
+    }
   }
   std::unique_ptr<IMidiInput> MakeMidiInput() override { return MakeRtMidiInput(mMidiSystems); }
   std::unique_ptr<IMidiOutput> MakeMidiOutput() override { return MakeRtMidiOutput(mMidiSystems); }

@@ -5,8 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "DeviceBackends.h"
 #include "MidiBackend.h"
+
+// The MIDI systems RtMidi can use, tried in the given order until one works.
+enum EMidiSystem { kMidiAlsa, kMidiJack };
 
 // Null when no system of the list works.
 std::unique_ptr<IMidiInput> MakeRtMidiInput(const std::vector<EMidiSystem>& systems);

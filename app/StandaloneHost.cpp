@@ -1,4 +1,3 @@
-// The host object's life: creation, initialisation, the editor and the shutdown order.
 #include "StandaloneHost.h"
 
 #include <iostream>
@@ -6,10 +5,16 @@
 
 #include "Editor.h"
 #include "OrvelNormalizer.h"
+#include "RtDeviceBackends.h"
+#include "SampleRates.h"
 
 std::unique_ptr<StandaloneHost> gStandaloneHost;
 
 namespace {
+
+constexpr const char* kCheckSettings = "Please check the audio settings";
+constexpr const char* kErrorCaption = "Error";
+constexpr const char* kNoPort = "off";
 
 void PrintMessage(const std::string& text, const std::string& caption) { std::cerr << caption << ": " << text << '\n'; }
 
@@ -20,13 +25,12 @@ StandaloneHost::StandaloneHost(std::unique_ptr<iplug::IPluginBase> plugin, std::
       mDevices(std::move(devices)),
       mShowMessage(&PrintMessage) {
   if (!mDevices) throw std::invalid_argument("StandaloneHost needs its device libraries");
+  mAudio.SetEndFunc([this] { mShowMessage(kCheckSettings, kErrorCaption); });
 }
 
 StandaloneHost::~StandaloneHost() {
-  mExiting.store(true, std::memory_order_release);
   CloseAudio();
-  if (mMidiIn) mMidiIn->CancelCallback();
-  if (mMidiOut) mMidiOut->ClosePort();
+  mMidi.Close();
 }
 
 StandaloneHost* StandaloneHost::Create() {
@@ -36,6 +40,8 @@ StandaloneHost* StandaloneHost::Create() {
   gStandaloneHost = std::make_unique<StandaloneHost>(std::move(plugin), MakeRtDeviceBackends());
   return gStandaloneHost.get();
 }
+
+void StandaloneHost::Destroy() noexcept { gStandaloneHost.reset(); }
 
 bool StandaloneHost::Initialize() {
   mPlug->SetHost("standalone", mPlug->GetPlugin().GetConfig().vendorVersion);
@@ -56,3 +62,110 @@ bool StandaloneHost::OpenEditorWindow(const iplug::EditorWindowHost& host) {
 }
 
 void StandaloneHost::CloseEditorWindow() { mPlug->CloseWindow(); }
+
+// --- Settings ---
+
+bool StandaloneHost::LoadSettings() {
+  mStore.Load(mSettings);
+  return true;
+}
+
+bool StandaloneHost::SaveSettings() { return mStore.Save(mSettings); }
+
+bool StandaloneHost::SaveConfirmedSettings() { return mStore.SaveConfirmed(mSettings); }
+
+bool StandaloneHost::AudioSettingsEqual(const DeviceSettings& a, const DeviceSettings& b) {
+  return a.mDriverType == b.mDriverType && a.mAudioInputDevice == b.mAudioInputDevice &&
+         a.mAudioOutputDevice == b.mAudioOutputDevice && a.mSampleRate == b.mSampleRate &&
+         a.mBufferSize == b.mBufferSize && a.mInputLeftChannel == b.mInputLeftChannel &&
+         a.mInputRightChannel == b.mInputRightChannel && a.mOutputLeftChannel == b.mOutputLeftChannel &&
+         a.mOutputRightChannel == b.mOutputRightChannel;
+}
+
+bool StandaloneHost::MidiSettingsEqual(const DeviceSettings& a, const DeviceSettings& b) {
+  return a.mMidiInputDevice == b.mMidiInputDevice && a.mMidiOutputDevice == b.mMidiOutputDevice &&
+         a.mMidiInputChannel == b.mMidiInputChannel && a.mMidiOutputChannel == b.mMidiOutputChannel;
+}
+
+// --- Audio ---
+
+bool StandaloneHost::CreateAudioDriver() {
+  mAudio.SetDriver(nullptr);
+  if (IsNoIo()) return true;
+  mAudio.SetDriver(mDevices->MakeAudio(mSettings.mDriverType));
+  return mAudio.Driver() != nullptr;
+}
+
+std::optional<std::uint32_t> StandaloneHost::FindAudioDevice(std::string_view name) const {
+  if (!mAudio.Driver()) return std::nullopt;
+  return mDeviceList.Find(name);
+}
+
+bool StandaloneHost::ApplyAudioSettings() {
+  if (IsNoIo()) return true;
+  // One driver serves both directions under kDriverLowLatency: the input is the output device.
+  const std::string& inputName =
+      mSettings.mDriverType == kDriverLowLatency ? mSettings.mAudioOutputDevice : mSettings.mAudioInputDevice;
+  std::optional<std::uint32_t> input = FindAudioDevice(inputName);
+  std::optional<std::uint32_t> output = FindAudioDevice(mSettings.mAudioOutputDevice);
+  bool renamed = false;
+  if (!input && mDeviceList.DefaultInput()) {
+    input = mDeviceList.DefaultInput();
+    if (!AudioInputDeviceIds().empty()) mSettings.mAudioInputDevice = AudioDeviceDisplayName(*input);
+    renamed = true;
+  }
+  if (!output && mDeviceList.DefaultOutput()) {
+    output = mDeviceList.DefaultOutput();
+    if (!AudioOutputDeviceIds().empty()) mSettings.mAudioOutputDevice = AudioDeviceDisplayName(*output);
+    renamed = true;
+  }
+  if (!input || !output) {
+    if (renamed) SaveSettings();
+    mShowMessage(kCheckSettings, kErrorCaption);
+    return false;
+  }
+  const std::uint32_t rate = SampleRateFor(*input, *output);
+  const bool rateChanged = rate != mSettings.mSampleRate;
+  mSettings.mSampleRate = rate;
+  if (renamed || rateChanged) SaveSettings();
+  if (StartAudio(*input, *output, mSettings.mSampleRate, mSettings.mBufferSize)) return true;
+  mShowMessage(kCheckSettings, kErrorCaption);
+  return false;
+}
+
+std::uint32_t StandaloneHost::SampleRateFor(std::uint32_t inputDevice, std::uint32_t outputDevice) const {
+  const AudioDeviceInfo* output = AudioDevice(outputDevice);
+  if (!output) return mSettings.mSampleRate;
+  const AudioDeviceInfo* input = mPlug->NInputChannels() > 0 ? AudioDevice(inputDevice) : output;
+  if (!input) return mSettings.mSampleRate;
+  return NearestSampleRate(mSettings.mSampleRate, CommonSampleRates(input->sampleRates, output->sampleRates));
+}
+
+bool StandaloneHost::StartAudio(std::uint32_t inputDevice, std::uint32_t outputDevice, std::uint32_t sampleRate,
+                                std::uint32_t bufferFrames) {
+  if (!mAudio.Start(inputDevice, outputDevice, sampleRate, bufferFrames)) return false;
+  mRunningSettings = mSettings;
+  return true;
+}
+
+// --- MIDI ---
+
+bool StandaloneHost::CreateMidiPorts() {
+  if (IsNoIo()) return true;
+  return mMidi.Create(*mDevices);
+}
+
+bool StandaloneHost::SelectMidiPort(int direction, std::string name) {
+  switch (mMidi.Select(direction, name)) {
+    case MidiPorts::kOpened:
+    case MidiPorts::kClosed:
+      return true;
+    case MidiPorts::kUnknownName:
+      (direction == kMidiInput ? mSettings.mMidiInputDevice : mSettings.mMidiOutputDevice) = kNoPort;
+      SaveSettings();
+      return true;
+    case MidiPorts::kFailed:
+      break;
+  }
+  return false;
+}

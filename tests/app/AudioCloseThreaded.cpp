@@ -64,7 +64,7 @@ constexpr std::uint32_t kFrames = 128;
 class AudioCloseThreaded : public ::testing::Test, public orveltest::HostFixture {
  protected:
   void SetUp() override {
-    driver = devices->Driver(kDriverDirectSound);
+    driver = devices->Driver(kDriverSystemSound);
     driver->devices = {{0, Device("Built-in", 2, 2, true)}};
     host->SetMessageFunc([this](const std::string& text, const std::string&) { messages.push_back(text); });
     host->LoadSettings();

@@ -28,7 +28,7 @@ struct Callback {
 class AudioHost : public ::testing::Test, public HostFixture {
  protected:
   AudioHost() {
-    driver = devices->Driver(kDriverDirectSound);
+    driver = devices->Driver(kDriverSystemSound);
     driver->devices = {{0, Device("Built-in", 2, 2, true)}};
     host->SetMessageFunc([this](const std::string& text, const std::string& caption) {
       messages.push_back(caption + ": " + text);
@@ -264,14 +264,14 @@ TEST(AudioDeviceLookup, StoredDevicesFallBackToTheDefaultsAndAreSavedOnce) {
     const char* outputAfter;
   };
   const Case cases[] = {
-      {"both found", kDriverDirectSound, " Mic", "Speakers", true, 1, 2, " Mic", "Speakers"},
-      {"the first of two equal names", kDriverDirectSound, "Twin", "Twin", true, 3, 3, "Twin", "Twin"},
-      {"a name after its colon, blank kept", kDriverDirectSound, "Mic", "Speakers", true, 0, 2, "Default Sink",
+      {"both found", kDriverSystemSound, " Mic", "Speakers", true, 1, 2, " Mic", "Speakers"},
+      {"the first of two equal names", kDriverSystemSound, "Twin", "Twin", true, 3, 3, "Twin", "Twin"},
+      {"a name after its colon, blank kept", kDriverSystemSound, "Mic", "Speakers", true, 0, 2, "Default Sink",
        "Speakers"},
-      {"a missing input", kDriverDirectSound, "gone", "Speakers", true, 0, 2, "Default Sink", "Speakers"},
-      {"a missing output", kDriverDirectSound, "Twin", "gone", true, 3, 0, "Twin", "Default Sink"},
-      {"the input by the output's name", kDriverAsio, "ignored", "Twin", true, 3, 3, "ignored", "Twin"},
-      {"no default to fall back to", kDriverDirectSound, "gone", "Speakers", false, {}, {}, "gone", "Speakers"},
+      {"a missing input", kDriverSystemSound, "gone", "Speakers", true, 0, 2, "Default Sink", "Speakers"},
+      {"a missing output", kDriverSystemSound, "Twin", "gone", true, 3, 0, "Twin", "Default Sink"},
+      {"the input by the output's name", kDriverLowLatency, "ignored", "Twin", true, 3, 3, "ignored", "Twin"},
+      {"no default to fall back to", kDriverSystemSound, "gone", "Speakers", false, {}, {}, "gone", "Speakers"},
   };
   for (const Case& c : cases) {
     HostFixture fixture;
@@ -316,15 +316,15 @@ TEST(AudioDeviceLookup, StoredDevicesFallBackToTheDefaultsAndAreSavedOnce) {
 }
 
 TEST_F(AudioHost, ADefaultDeviceOfAnotherDriverIsNeverOpened) {
-  devices->Driver(kDriverAsio)->devices = {{0, Device("system", 2, 2, false)}};
+  devices->Driver(kDriverLowLatency)->devices = {{0, Device("system", 2, 2, false)}};
   driver->devices = {{0, Device("a", 2, 2)}, {1, Device("b", 2, 2)}, {7, Device("default", 2, 2, true)}};
   ASSERT_TRUE(Start());
-  host->Settings().mDriverType = kDriverAsio;
+  host->Settings().mDriverType = kDriverLowLatency;
   host->Settings().mAudioOutputDevice = "gone";
   host->CreateAudioDriver();
   host->ProbeAudioDevices();
   EXPECT_FALSE(host->ApplyAudioSettings());
-  EXPECT_TRUE(devices->Driver(kDriverAsio)->opened.empty());
+  EXPECT_TRUE(devices->Driver(kDriverLowLatency)->opened.empty());
   EXPECT_EQ(messages.size(), 1u);
 }
 
@@ -372,7 +372,7 @@ TEST(AudioHostWithThePlugIn, EveryCallbackSizeFillsEveryFrameWithoutAllocating) 
   for (const std::uint32_t frames : {512u, 64u, 32u, 96u, 100u}) {
     orveltest::TempHome home;
     auto devices = std::make_shared<orveltest::FakeDevices>();
-    auto driver = devices->Driver(kDriverDirectSound);
+    auto driver = devices->Driver(kDriverSystemSound);
     driver->devices = {{0, Device("Built-in", 2, 2, true)}};
     auto plugin = CreatePluginInstance(iplug::InstanceInfo{});
     ASSERT_TRUE(plugin);
@@ -400,7 +400,7 @@ TEST(AudioHostWithThePlugIn, EveryCallbackSizeFillsEveryFrameWithoutAllocating) 
   }
 }
 
-TEST(StandaloneHostCreation, CreateInstallsTheProductsHostAndReplacesAnEarlierOne) {
+TEST(StandaloneHostCreation, CreateInstallsTheProductsHostReplacingAnEarlierOneAndDestroyTakesItOut) {
   orveltest::TempHome home;
   StandaloneHost* first = StandaloneHost::Create();
   ASSERT_NE(first, nullptr);
@@ -408,7 +408,9 @@ TEST(StandaloneHostCreation, CreateInstallsTheProductsHostAndReplacesAnEarlierOn
   EXPECT_NE(dynamic_cast<OrvelNormalizer*>(&first->Plug().GetPlugin()), nullptr);
   StandaloneHost* second = StandaloneHost::Create();
   EXPECT_EQ(gStandaloneHost.get(), second);
-  gStandaloneHost.reset();
+  StandaloneHost::Destroy();
+  EXPECT_EQ(gStandaloneHost, nullptr);
+  StandaloneHost::Destroy();  // none left: nothing
 }
 
 }  // namespace

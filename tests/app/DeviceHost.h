@@ -11,6 +11,7 @@
 
 #include "OrvelNormalizer.h"
 #include "PostedTasks.h"
+#include "RtDeviceBackends.h"
 #include "StandaloneHost.h"
 
 namespace orveltest {

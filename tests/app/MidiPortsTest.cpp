@@ -14,9 +14,10 @@ using orveltest::HostFixture;
 
 class MidiPorts : public ::testing::Test, public HostFixture {
  protected:
-  // Delivers the message as the MIDI library would, then runs one block to drain the queues.
+  // Delivers the message as the MIDI library would (the ports made), then runs one block to
+  // drain the queues.
   void Receive(std::vector<unsigned char> message) {
-    StandaloneHost::MidiInputCallback(0.0, message, host.get());
+    StandaloneHost::MidiInputCallback(0.0, message, devices->midiIn->userData);
   }
   std::vector<AppEvent> Drained() {
     plug->events.clear();
@@ -30,8 +31,8 @@ class MidiPorts : public ::testing::Test, public HostFixture {
 
 TEST_F(MidiPorts, CreationInstallsTheCallbackAndPassesSysExAndActiveSensingButNotTimingClock) {
   EXPECT_TRUE(host->CreateMidiPorts());
-  EXPECT_EQ(devices->midiIn->callback, &StandaloneHost::MidiInputCallback);
-  EXPECT_EQ(devices->midiIn->userData, host.get());
+  EXPECT_EQ(devices->midiIn->callback, StandaloneHost::MidiInputCallback);
+  EXPECT_NE(devices->midiIn->userData, nullptr);
   EXPECT_EQ(devices->midiIn->ignored, (std::vector<bool>{false, true, false}));
 }
 
@@ -130,6 +131,7 @@ TEST_F(MidiPorts, InitialisationTellsThePlugInItsHostResetsItsParametersAndActiv
 }
 
 TEST_F(MidiPorts, TheInputCallbackSortsMessagesByLength) {
+  ASSERT_TRUE(host->CreateMidiPorts());
   struct Case {
     std::size_t size;
     std::vector<AppEvent> delivered;
@@ -155,6 +157,7 @@ TEST_F(MidiPorts, TheInputCallbackSortsMessagesByLength) {
 }
 
 TEST_F(MidiPorts, WhatArrivesWhileTheQueuesAreFullIsDroppedAndTheQueuesDrainBeforeTheBlock) {
+  ASSERT_TRUE(host->CreateMidiPorts());
   for (int i = 0; i < 40; ++i) Receive({0x90, static_cast<unsigned char>(i), 100});
   for (int i = 0; i < 6; ++i) Receive(std::vector<unsigned char>(5 + i, 0xF0));
   ASSERT_TRUE(host->Plug().PrepareProcessing(48000.0, 64));
@@ -171,10 +174,11 @@ TEST_F(MidiPorts, TheCallbackTakesNothingOnceTheHostIsExiting) {
   ASSERT_TRUE(host->CreateMidiPorts());
   bool checked = false;
   StandaloneHost* exiting = host.get();
-  devices->midiIn->onCancel = [this, exiting, &checked] {  // the destructor, after it raised the flag
+  void* ports = devices->midiIn->userData;
+  devices->midiIn->onCancel = [this, exiting, ports, &checked] {  // the destructor, after it raised the flag
     const std::vector<unsigned char> note = {0x90, 60, 100}, sysEx(8, 0xF0);
-    StandaloneHost::MidiInputCallback(0.0, note, exiting);
-    StandaloneHost::MidiInputCallback(0.0, sysEx, exiting);
+    StandaloneHost::MidiInputCallback(0.0, note, ports);
+    StandaloneHost::MidiInputCallback(0.0, sysEx, ports);
     plug->events.clear();
     exiting->Plug().ProcessFromHost(nullptr, nullptr, 64);
     EXPECT_TRUE(plug->events.empty());
@@ -185,12 +189,13 @@ TEST_F(MidiPorts, TheCallbackTakesNothingOnceTheHostIsExiting) {
 }
 
 TEST_F(MidiPorts, TheInputCallbackDoesNotAllocate) {
+  ASSERT_TRUE(host->CreateMidiPorts());
   const std::vector<unsigned char> note = {0x90, 60, 100};
   const std::vector<unsigned char> sysEx(512, 0xF0);
   const orveltest::AllocationScope scope;
   for (int i = 0; i < 40; ++i) {
-    StandaloneHost::MidiInputCallback(0.0, note, host.get());
-    StandaloneHost::MidiInputCallback(0.0, sysEx, host.get());
+    StandaloneHost::MidiInputCallback(0.0, note, devices->midiIn->userData);
+    StandaloneHost::MidiInputCallback(0.0, sysEx, devices->midiIn->userData);
   }
   EXPECT_EQ(scope.Count(), 0);
 }

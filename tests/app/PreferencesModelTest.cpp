@@ -18,9 +18,9 @@ using Items = std::vector<std::string>;
 class Preferences : public ::testing::Test, public orveltest::HostFixture {
  protected:
   Preferences() {
-    pulse = devices->Driver(kDriverDirectSound);
+    pulse = devices->Driver(kDriverSystemSound);
     pulse->devices = {{10, Device("card0:Built-in", 2, 2, true)}, {11, Device("card1:USB Box", 8, 8)}};
-    jack = devices->Driver(kDriverAsio);
+    jack = devices->Driver(kDriverLowLatency);
     jack->devices = {{20, Device("system", 2, 2, true)}, {21, Device("looper", 4, 6)}};
     devices->midiIn->ports = {"Keys", "Pads"};
     devices->midiOut->ports = {"Synth"};
@@ -180,7 +180,7 @@ TEST_F(Preferences, ADriverSwitchRemakesTheDriverAndRefillsTheListsWithTheFirstD
   view.Pick(kDriverList, "JACK");
   EXPECT_FALSE(pulse->open);  // the stream closed with the old driver
   EXPECT_FALSE(host->IsAudioRunning());
-  EXPECT_EQ(Settings().mDriverType, kDriverAsio);
+  EXPECT_EQ(Settings().mDriverType, kDriverLowLatency);
   EXPECT_EQ(Settings().mAudioInputDevice, "system");
   EXPECT_EQ(Settings().mAudioOutputDevice, "system");
   EXPECT_EQ(Settings().mOutputLeftChannel, 1u);
@@ -362,7 +362,7 @@ TEST_F(Preferences, AStoredDriverOfNeitherKindSelectsNoDriverAndLeavesTheInputLi
   EXPECT_FALSE(view.configEnabled);
   EXPECT_TRUE(view[kOutputDeviceList].items.empty());
   view.Pick(kDriverList, "PulseAudio");
-  EXPECT_EQ(Settings().mDriverType, kDriverDirectSound);
+  EXPECT_EQ(Settings().mDriverType, kDriverSystemSound);
   EXPECT_EQ(view[kOutputDeviceList].items, (Items{"Built-in", "USB Box"}));
 }
 

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "ProgramExit.h"
 #include "ProgramLoop.h"
-#include "ProgramRun.h"
 
 namespace {
 

@@ -250,7 +250,7 @@ std::vector<UnusableFile> UnusableFiles() {
 TEST(KeptSettingsFile, AFileThatCannotBeUsedOutlivesEveryAutomaticSaveAndOnlyOkReplacesIt) {
   for (const UnusableFile& c : UnusableFiles()) {
     orveltest::HostFixture f;
-    f.devices->Driver(kDriverDirectSound)->devices = {{0, orveltest::Device("Built-in", 2, 2, true)}};
+    f.devices->Driver(kDriverSystemSound)->devices = {{0, orveltest::Device("Built-in", 2, 2, true)}};
     f.devices->midiIn->ports = {"Keys"};
     f.devices->midiOut->ports = {"Synth"};
     fs::create_directories(f.SettingsFile().parent_path());
@@ -329,7 +329,7 @@ TEST(SettingsComparisons, TheThreeComparisonsLookAtTheirFields) {
       {"MIDI output port", [](DeviceSettings& s) { s.mMidiOutputDevice = "Port"; }, true, false},
       {"output channel", [](DeviceSettings& s) { s.mOutputRightChannel = 4; }, false, true},
       {"letter case of a name", [](DeviceSettings& s) { s.mAudioInputDevice = "default device"; }, false, true},
-      {"driver", [](DeviceSettings& s) { s.mDriverType = kDriverAsio; }, false, true},
+      {"driver", [](DeviceSettings& s) { s.mDriverType = kDriverLowLatency; }, false, true},
       {"buffer size", [](DeviceSettings& s) { s.mBufferSize = 256; }, false, true},
   };
   for (const Case& c : cases) {

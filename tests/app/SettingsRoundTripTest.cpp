@@ -94,7 +94,7 @@ TEST_F(SettingsRoundTrip, HostileFilesReadAsProfileFilesAndGiveBackWhatIsWritten
   written.mAudioOutputDevice = "\"enclosed\"";
   written.mMidiInputDevice = "[midi] x=y; z";
   written.mMidiOutputDevice = m + m + "marks \xC3\x28 \xFF";
-  written.mDriverType = kDriverAsio;
+  written.mDriverType = kDriverLowLatency;
   written.mBufferSize = 128;
   written.mMidiInputChannel = 16;
   written.mOutputRightChannel = 8;

@@ -17,8 +17,8 @@
 #include "IGraphicsLinux.h"
 #include "MainWindow.h"
 #include "OrvelNormalizer.h"
+#include "ProgramExit.h"
 #include "ProgramLoop.h"
-#include "ProgramRun.h"
 #include "StandaloneHost.h"
 #include "TempHome.h"
 
@@ -122,7 +122,7 @@ class MainWindowTest : public testing::Test {
 
   orveltest::TempHome home;
   std::shared_ptr<orveltest::FakeDevices> devices = std::make_shared<orveltest::FakeDevices>();
-  std::shared_ptr<orveltest::FakeAudioState> driver = devices->Driver(kDriverDirectSound);
+  std::shared_ptr<orveltest::FakeAudioState> driver = devices->Driver(kDriverSystemSound);
   OrvelNormalizer* plug = nullptr;
   ProgramLoop loop;
   std::unique_ptr<MainWindow> window;
@@ -235,7 +235,7 @@ TEST_F(MainWindowTest, AScreenshotThatCannotBeWrittenSaysSoAndLeavesNoFile) {
     EXPECT_NE(entry.path().extension(), ".png") << entry.path();
 }
 
-TEST_F(MainWindowTest, QuitClosesTheEditorThenFadesAndClosesTheAudioAndMidiAndEndsTheLoopWithZero) {
+TEST_F(MainWindowTest, QuitClosesTheEditorAndTheWindowAndEndsTheLoopWithZeroThenTheHostFadesAndClosesAudioAndMidi) {
   std::vector<std::string> order;
   driver->onAbort = [&] { order.push_back(plug->GetUI() ? "audio stopped, editor open" : "audio stopped"); };
   devices->midiIn->onCancel = [&] { order.push_back("MIDI input stopped"); };
@@ -244,15 +244,18 @@ TEST_F(MainWindowTest, QuitClosesTheEditorThenFadesAndClosesTheAudioAndMidiAndEn
   GtkWidget* quit = Children(gtk_menu_item_get_submenu(GTK_MENU_ITEM(Children(bar).at(0)))).at(1);
   gtk_menu_item_activate(GTK_MENU_ITEM(quit));
 
-  EXPECT_EQ(order, (std::vector<std::string>{"audio stopped", "MIDI input stopped"}));
-  EXPECT_EQ(driver->aborts, 1);
-  EXPECT_EQ(driver->closes, 1);
-  EXPECT_GE(devices->midiOut->closes, 1);
-  EXPECT_EQ(gStandaloneHost, nullptr);
+  EXPECT_EQ(plug->GetUI(), nullptr);
   EXPECT_EQ(gMainWindow, nullptr);
   EXPECT_EQ(window->Window(), nullptr);
   EXPECT_TRUE(loop.Ended());
   EXPECT_EQ(loop.Run(), kExitNormal);
+  EXPECT_TRUE(order.empty());  // the host is the run's to destroy, after the loop
+
+  StandaloneHost::Destroy();
+  EXPECT_EQ(order, (std::vector<std::string>{"audio stopped", "MIDI input stopped"}));
+  EXPECT_EQ(driver->aborts, 1);
+  EXPECT_EQ(driver->closes, 1);
+  EXPECT_GE(devices->midiOut->closes, 1);
 }
 
 TEST_F(MainWindowTest, AnExceptionInACommandEndsTheLoopWithOne) {

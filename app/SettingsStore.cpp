@@ -1,0 +1,71 @@
+#include "SettingsStore.h"
+
+#include <iostream>
+#include <string>
+
+#include "FileIO.h"
+#include "Paths.h"
+#include "SettingsFile.h"
+
+namespace {
+
+constexpr std::string_view kSettingsFolder = "OrvelNormalizer";
+constexpr std::string_view kSettingsFile = "settings.ini";
+constexpr std::size_t kMaxSettingsBytes = 256 * 1024;
+
+// What is at the settings path.
+struct SettingsFileContent {
+  enum EState { kRead, kMissing, kUnusable } state;  // kUnusable: there, but too large, unreadable or no regular file
+  IniDocument lines;                                  // empty unless kRead
+};
+
+SettingsFileContent ReadSettingsFile(const std::filesystem::path& path) {
+  std::string text;
+  if (iplug::ReadFileCapped(path, kMaxSettingsBytes, text)) return {SettingsFileContent::kRead, IniDocument(text)};
+  std::error_code error;
+  const bool missing = std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found;
+  return {missing ? SettingsFileContent::kMissing : SettingsFileContent::kUnusable, IniDocument{}};
+}
+
+}  // namespace
+
+void SettingsStore::Load(DeviceSettings& settings) {
+  mPath.clear();
+  const std::filesystem::path folder = iplug::INIPath(kSettingsFolder);
+  if (folder.empty()) return;
+  iplug::CreateFolders(folder);
+  mPath = folder / kSettingsFile;
+  const SettingsFileContent file = ReadSettingsFile(mPath);
+  if (file.state == SettingsFileContent::kRead) settings = ReadDeviceSettings(file.lines);
+  if (file.state == SettingsFileContent::kUnusable)
+    std::cerr << "The settings file " << mPath.string()
+              << " cannot be used (larger than 256 KiB, unreadable or not a regular file): the program runs on"
+                 " the default settings and leaves the file as it is until OK in Preferences replaces it\n";
+  Save(settings);
+}
+
+bool SettingsStore::Save(const DeviceSettings& settings) { return Write(settings, false); }
+
+bool SettingsStore::SaveConfirmed(const DeviceSettings& settings) { return Write(settings, true); }
+
+bool SettingsStore::Write(const DeviceSettings& settings, bool replaceUnusable) {
+  if (mPath.empty()) return false;
+  SettingsFileContent file = ReadSettingsFile(mPath);
+  if (file.state == SettingsFileContent::kUnusable && !replaceUnusable) return false;
+  WriteDeviceSettings(settings, file.lines);
+  std::string text = file.lines.Text();
+  if (text.size() > kMaxSettingsBytes) {
+    // The next start could not read it: only the settings are kept.
+    std::cerr << "The settings file " << mPath.string()
+              << " would grow beyond 256 KiB: the lines the program does not use are dropped\n";
+    IniDocument settingsOnly;
+    WriteDeviceSettings(settings, settingsOnly);
+    text = settingsOnly.Text();
+  }
+  if (iplug::WriteFileAtomically(mPath, text)) {
+    ++mSaves;
+    return true;
+  }
+  std::cerr << "The settings could not be written to " << mPath.string() << '\n';
+  return false;
+}
