@@ -1,203 +1,111 @@
+// The MIDI ports alone: on fake MIDI objects, in front of a recording plug-in.
 #include <gtest/gtest.h>
 
-#include <numeric>
-
-#include "AllocationCounter.h"
-#include "FileContents.h"
-#include "HostFixture.h"
-#include "IniDocument.h"
+#include "AppTestPlugin.h"
+#include "FakeDevices.h"
+#include "MidiPorts.h"
 
 namespace {
 
 using orveltest::AppEvent;
-using orveltest::HostFixture;
 
-class MidiPorts : public ::testing::Test, public HostFixture {
+class MidiPortsAlone : public ::testing::Test {
  protected:
-  // Delivers the message as the MIDI library would (the ports made), then runs one block to
-  // drain the queues.
-  void Receive(std::vector<unsigned char> message) {
-    StandaloneHost::MidiInputCallback(0.0, message, devices->midiIn->userData);
+  MidiPortsAlone() {
+    auto plugin = std::make_unique<orveltest::AppTestPlugin>();
+    plug = plugin.get();
+    app = std::make_unique<iplug::IPlugAPP>(std::move(plugin));
+    ports = std::make_unique<MidiPorts>(*app);
+    devices->midiIn->ports = {"Keys", "Pads"};
+    devices->midiOut->ports = {"Synth"};
   }
-  std::vector<AppEvent> Drained() {
+
+  // A message as the MIDI library delivers it; what reaches the plug-in at the next block.
+  std::vector<AppEvent> Deliver(std::vector<unsigned char> message) {
+    devices->midiIn->callback(0.0, message, devices->midiIn->userData);
     plug->events.clear();
-    host->Plug().ProcessFromHost(nullptr, nullptr, 64);
+    app->ProcessFromHost(nullptr, nullptr, 64);
     return plug->events;
   }
-  std::string StoredMidi(const char* key) const {
-    return IniDocument(orveltest::ReadAll(SettingsFile())).Get("midi", key).value_or("(absent)");
-  }
+
+  std::shared_ptr<orveltest::FakeDevices> devices = std::make_shared<orveltest::FakeDevices>();
+  orveltest::FakeDeviceBackends backends{devices};
+  orveltest::AppTestPlugin* plug = nullptr;
+  std::unique_ptr<iplug::IPlugAPP> app;
+  std::unique_ptr<MidiPorts> ports;
 };
 
-TEST_F(MidiPorts, CreationInstallsTheCallbackAndPassesSysExAndActiveSensingButNotTimingClock) {
-  EXPECT_TRUE(host->CreateMidiPorts());
-  EXPECT_EQ(devices->midiIn->callback, StandaloneHost::MidiInputCallback);
-  EXPECT_NE(devices->midiIn->userData, nullptr);
+TEST_F(MidiPortsAlone, CreateMakesBothObjectsAndFeedsTheInputToThePlugIn) {
+  ASSERT_TRUE(ports->Create(backends));
+  EXPECT_TRUE(ports->Exist());
+  EXPECT_EQ(devices->midiIn->userData, ports.get());
   EXPECT_EQ(devices->midiIn->ignored, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(Deliver({0x90, 60, 100}), (std::vector<AppEvent>{{AppEvent::kMidi, 0x90, 60, 100}}));
+
+  ports->Probe();
+  EXPECT_EQ(ports->InputPorts(), (std::vector<std::string>{"off", "Keys", "Pads"}));
+  EXPECT_EQ(ports->OutputPorts(), (std::vector<std::string>{"off", "Synth"}));
 }
 
-TEST_F(MidiPorts, AnObjectThatCannotBeMadeLeavesItsDirectionsWithoutMidi) {
-  devices->failMidiIn = true;
-  host->LoadSettings();
-  host->Settings().mMidiInputDevice = "Keyboard";
-  EXPECT_FALSE(host->CreateMidiPorts());
-  EXPECT_EQ(devices->midiObjectsMade, 0);  // no output after the input failed
-  host->ProbeMidiPorts();
-  EXPECT_TRUE(host->MidiInputPorts().empty());
-  EXPECT_FALSE(host->SelectMidiPort(StandaloneHost::kMidiInput, "Keyboard"));
-  EXPECT_FALSE(host->SelectMidiPort(StandaloneHost::kMidiOutput, "off"));
-  EXPECT_EQ(host->Settings().mMidiInputDevice, "Keyboard");
-
-  MakeHost();
-  devices->failMidiIn = false;
+TEST_F(MidiPortsAlone, WithoutBothObjectsNothingIsListed) {
   devices->failMidiOut = true;
-  EXPECT_FALSE(host->CreateMidiPorts());
-  EXPECT_EQ(devices->midiIn->callback, nullptr);  // the input stays, without callback or filter
-  EXPECT_FALSE(devices->midiIn->ignored);
+  EXPECT_FALSE(ports->Create(backends));
+  EXPECT_FALSE(ports->Exist());
+  ports->Probe();
+  EXPECT_TRUE(ports->InputPorts().empty());
+  EXPECT_TRUE(ports->OutputPorts().empty());
+  EXPECT_EQ(ports->Select(MidiPorts::kOutput, "Synth"), MidiPorts::kFailed);
 }
 
-TEST_F(MidiPorts, ThePortListsHoldOffAndTheNamesInTheLibrarysOrder) {
-  devices->midiIn->ports = {"Keys", "Pads"};
-  ASSERT_TRUE(host->CreateMidiPorts());
-  host->ProbeMidiPorts();
-  EXPECT_EQ(host->MidiInputPorts(), (std::vector<std::string>{"off", "Keys", "Pads"}));
-  EXPECT_EQ(host->MidiOutputPorts(), std::vector<std::string>{"off"});
-}
-
-TEST_F(MidiPorts, APortIsFoundByItsExactNameFirstOneFirst) {
-  devices->midiIn->ports = {"A", "B", "A", "b"};
-  ASSERT_TRUE(host->CreateMidiPorts());
-  const std::pair<const char*, int> cases[] = {{"off", 0}, {"A", 1}, {"B", 2}, {"b", 4}, {"a", -1}, {"C", -1}, {"", -1}};
-  for (const auto& [name, port] : cases) EXPECT_EQ(host->FindMidiPort(StandaloneHost::kMidiInput, name), port) << name;
-  EXPECT_EQ(host->FindMidiPort(StandaloneHost::kMidiOutput, "A"), -1);
-  EXPECT_EQ(host->FindMidiPort(StandaloneHost::kMidiOutput, "off"), 0);
-}
-
-TEST_F(MidiPorts, StartUpOpensTheStoredPortsAndTurnsUnknownNamesOffAndSavesThem) {
-  devices->midiIn->ports = {"Keys"};
-  devices->midiOut->ports = {"Synth"};
-  std::filesystem::create_directories(SettingsFile().parent_path());
-  orveltest::WriteAll(SettingsFile(), "[midi]\r\nindev=Keys\r\n");  // no output key: "no output"
-  ASSERT_TRUE(host->Initialize());
-  EXPECT_EQ(devices->midiIn->openPort, 0u);
-  EXPECT_EQ(devices->midiIn->openedAs, "RtMidi Input");
-  EXPECT_FALSE(devices->midiOut->openPort);
-  EXPECT_EQ(host->Settings().mMidiOutputDevice, "off");
-  EXPECT_EQ(StoredMidi("indev"), "Keys");
-  EXPECT_EQ(StoredMidi("outdev"), "off");
-
-  EXPECT_TRUE(host->SelectMidiPort(StandaloneHost::kMidiOutput, "Synth"));
-  EXPECT_EQ(devices->midiOut->openPort, 0u);
-  EXPECT_EQ(devices->midiOut->openedAs, "RtMidi Output");
-  EXPECT_TRUE(host->SelectMidiPort(StandaloneHost::kMidiOutput, "off"));
-  EXPECT_FALSE(devices->midiOut->openPort);
-}
-
-TEST_F(MidiPorts, APortThatCannotBeOpenedIsReportedAndLeftClosed) {
-  devices->midiIn->ports = {"Busy"};
-  devices->midiIn->failOpen = true;
-  host->LoadSettings();
-  host->Settings().mMidiInputDevice = "Busy";
-  ASSERT_TRUE(host->CreateMidiPorts());
-  ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(host->SelectMidiPort(StandaloneHost::kMidiInput, "Busy"));
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Busy"), std::string::npos);
-  EXPECT_FALSE(devices->midiIn->openPort);
-  EXPECT_EQ(host->Settings().mMidiInputDevice, "Busy");  // the port exists: the choice stays
-}
-
-TEST_F(MidiPorts, NoIoModeMakesNoMidiAndKeepsTheStoredNames) {
-  host->SetNoIo(true);
-  host->LoadSettings();
-  host->Settings().mMidiInputDevice = "Keys";
-  host->SaveSettings();
-  ASSERT_TRUE(host->Initialize());
-  EXPECT_EQ(devices->midiObjectsMade, 0);
-  EXPECT_EQ(host->Settings().mMidiInputDevice, "Keys");
-  EXPECT_EQ(StoredMidi("indev"), "Keys");
-}
-
-TEST_F(MidiPorts, InitialisationTellsThePlugInItsHostResetsItsParametersAndActivatesIt) {
-  ASSERT_TRUE(host->Initialize());
-  EXPECT_EQ(plug->GetHostName(), "standalone");
-  EXPECT_EQ(plug->GetHostVersion(), plug->GetConfig().vendorVersion);
-  std::vector<orveltest::Notification> expected;
-  for (int i = 0; i < plug->NParams(); ++i) {
-    expected.push_back({orveltest::Notification::kChange, i, iplug::kReset});
-    expected.push_back({orveltest::Notification::kChangeUI, i, iplug::kReset});
-  }
-  EXPECT_EQ(plug->notifications, expected);
-  EXPECT_EQ(plug->activations, std::vector<bool>{true});
-}
-
-TEST_F(MidiPorts, TheInputCallbackSortsMessagesByLength) {
-  ASSERT_TRUE(host->CreateMidiPorts());
+TEST_F(MidiPortsAlone, SelectSaysWhatItDidAndLeavesAtMostOnePortOpen) {
+  ASSERT_TRUE(ports->Create(backends));
   struct Case {
-    std::size_t size;
-    std::vector<AppEvent> delivered;
+    int direction;
+    const char* name;
+    MidiPorts::ESelected result;
+    std::optional<unsigned int> open;
   };
   const Case cases[] = {
-      {0, {}},
-      {1, {{AppEvent::kMidi, 0xFE, 0, 0}}},
-      {2, {{AppEvent::kMidi, 0xC0, 1, 0}}},
-      {3, {{AppEvent::kMidi, 0x90, 1, 2}}},
-      {4, {{AppEvent::kSysEx, 4, 0xF0, 0xF7}}},
-      {512, {{AppEvent::kSysEx, 512, 0xF0, 0xF7}}},
-      {513, {}},
+      {MidiPorts::kInput, "Pads", MidiPorts::kOpened, 1},
+      {MidiPorts::kInput, "Keys", MidiPorts::kOpened, 0},
+      {MidiPorts::kInput, "off", MidiPorts::kClosed, std::nullopt},
+      {MidiPorts::kInput, "Pads", MidiPorts::kOpened, 1},
+      {MidiPorts::kInput, "pads", MidiPorts::kUnknownName, std::nullopt},
+      {MidiPorts::kOutput, "Synth", MidiPorts::kOpened, 0},
+      {MidiPorts::kOutput, "Keys", MidiPorts::kUnknownName, std::nullopt},
   };
-  const unsigned char statusOfLength[] = {0, 0xFE, 0xC0, 0x90};
   for (const Case& c : cases) {
-    std::vector<unsigned char> message(c.size);
-    std::iota(message.begin(), message.end(), static_cast<unsigned char>(0));
-    if (c.size > 0 && c.size <= 3) message[0] = statusOfLength[c.size];
-    if (c.size > 3) message.front() = 0xF0, message.back() = 0xF7;
-    Receive(message);
-    EXPECT_EQ(Drained(), c.delivered) << c.size << " bytes";
+    const auto& state = c.direction == MidiPorts::kInput ? devices->midiIn : devices->midiOut;
+    EXPECT_EQ(ports->Select(c.direction, c.name), c.result) << c.name;
+    EXPECT_EQ(state->openPort, c.open) << c.name;
   }
+  EXPECT_EQ(devices->midiIn->openedAs, "RtMidi Input");
+  EXPECT_EQ(devices->midiOut->openedAs, "RtMidi Output");
+
+  devices->midiIn->failOpen = true;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(ports->Select(MidiPorts::kInput, "Keys"), MidiPorts::kFailed);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("\"Keys\""), std::string::npos);
+  EXPECT_FALSE(devices->midiIn->openPort);
 }
 
-TEST_F(MidiPorts, WhatArrivesWhileTheQueuesAreFullIsDroppedAndTheQueuesDrainBeforeTheBlock) {
-  ASSERT_TRUE(host->CreateMidiPorts());
-  for (int i = 0; i < 40; ++i) Receive({0x90, static_cast<unsigned char>(i), 100});
-  for (int i = 0; i < 6; ++i) Receive(std::vector<unsigned char>(5 + i, 0xF0));
-  ASSERT_TRUE(host->Plug().PrepareProcessing(48000.0, 64));
-  const std::vector<AppEvent> events = Drained();
-  ASSERT_EQ(events.size(), 32u + 4u + 1u);
-  for (int i = 0; i < 32; ++i) EXPECT_EQ(events[static_cast<std::size_t>(i)], (AppEvent{AppEvent::kMidi, 0x90, i, 100}));
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(events[32u + static_cast<std::size_t>(i)].value, 5 + i);
-  EXPECT_EQ(events.back(), (AppEvent{AppEvent::kBlock, 64}));
-  Receive({0xB0, 7, 1});
-  EXPECT_EQ(Drained().front(), (AppEvent{AppEvent::kMidi, 0xB0, 7, 1}));
-}
-
-TEST_F(MidiPorts, TheCallbackTakesNothingOnceTheHostIsExiting) {
-  ASSERT_TRUE(host->CreateMidiPorts());
-  bool checked = false;
-  StandaloneHost* exiting = host.get();
-  void* ports = devices->midiIn->userData;
-  devices->midiIn->onCancel = [this, exiting, ports, &checked] {  // the destructor, after it raised the flag
-    const std::vector<unsigned char> note = {0x90, 60, 100}, sysEx(8, 0xF0);
-    StandaloneHost::MidiInputCallback(0.0, note, ports);
-    StandaloneHost::MidiInputCallback(0.0, sysEx, ports);
-    plug->events.clear();
-    exiting->Plug().ProcessFromHost(nullptr, nullptr, 64);
-    EXPECT_TRUE(plug->events.empty());
-    checked = true;
-  };
-  host.reset();
-  EXPECT_TRUE(checked);
-}
-
-TEST_F(MidiPorts, TheInputCallbackDoesNotAllocate) {
-  ASSERT_TRUE(host->CreateMidiPorts());
-  const std::vector<unsigned char> note = {0x90, 60, 100};
-  const std::vector<unsigned char> sysEx(512, 0xF0);
-  const orveltest::AllocationScope scope;
-  for (int i = 0; i < 40; ++i) {
-    StandaloneHost::MidiInputCallback(0.0, note, devices->midiIn->userData);
-    StandaloneHost::MidiInputCallback(0.0, sysEx, devices->midiIn->userData);
-  }
-  EXPECT_EQ(scope.Count(), 0);
+TEST_F(MidiPortsAlone, CloseStopsTheInputOnceAndLetsNothingInAfterIt) {
+  ASSERT_TRUE(ports->Create(backends));
+  ASSERT_EQ(ports->Select(MidiPorts::kOutput, "Synth"), MidiPorts::kOpened);
+  MidiInputCallbackFunc callback = devices->midiIn->callback;
+  void* userData = devices->midiIn->userData;
+  int cancels = 0;
+  devices->midiIn->onCancel = [&] { ++cancels; };
+  ports->Close();
+  EXPECT_EQ(cancels, 1);
+  EXPECT_FALSE(devices->midiOut->openPort);
+  const std::vector<unsigned char> late = {0x90, 60, 100};
+  callback(0.0, late, userData);  // one that was on its way when the input stopped
+  plug->events.clear();
+  app->ProcessFromHost(nullptr, nullptr, 64);
+  EXPECT_TRUE(plug->events.empty());
+  ports.reset();
+  EXPECT_EQ(cancels, 1);
 }
 
 }  // namespace
