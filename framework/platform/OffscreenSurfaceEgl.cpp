@@ -1,11 +1,7 @@
-#include "OffscreenSurface.h"
-
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <GL/gl.h>
-#include <GL/glext.h>
 
-#include "Framebuffer.h"
+#include "OffscreenContext.h"
 
 namespace iplug {
 namespace {
@@ -21,66 +17,36 @@ EGLDisplay SurfacelessDisplay() {
   return display;
 }
 
-}  // namespace
+class EglContext final : public OffscreenContext {
+ public:
+  EglContext(EGLDisplay display, EGLContext context) : mDisplay(display), mContext(context) {}
+  ~EglContext() override {
+    eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(mDisplay, mContext);
+  }
+  EglContext(const EglContext&) = delete;
+  EglContext& operator=(const EglContext&) = delete;
 
-struct OffscreenSurface::Egl {
-  EGLDisplay display = EGL_NO_DISPLAY;
-  EGLContext context = EGL_NO_CONTEXT;
+  bool MakeCurrent() override { return eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, mContext); }
+
+ private:
+  EGLDisplay mDisplay;
+  EGLContext mContext;
 };
 
-std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(int widthPx, int heightPx, bool withStencil) {
-  if (widthPx <= 0 || heightPx <= 0) return nullptr;
-  std::unique_ptr<OffscreenSurface> surface(new OffscreenSurface(widthPx, heightPx));
-  if (!surface->Init(withStencil)) return nullptr;
-  return surface;
-}
+}  // namespace
 
-OffscreenSurface::OffscreenSurface(int widthPx, int heightPx)
-    : mWidth(widthPx), mHeight(heightPx), mEgl(std::make_unique<Egl>()) {}
-
-bool OffscreenSurface::Init(bool withStencil) {
-  mEgl->display = SurfacelessDisplay();
-  if (mEgl->display == EGL_NO_DISPLAY) return false;
+std::unique_ptr<OffscreenContext> CreateOffscreenContext() {
+  const EGLDisplay display = SurfacelessDisplay();
+  if (display == EGL_NO_DISPLAY) return nullptr;
   // Desktop OpenGL without a config or a surface (EGL_KHR_no_config_context,
   // EGL_KHR_surfaceless_context, both in Mesa).
-  if (!eglBindAPI(EGL_OPENGL_API)) return false;
-  mEgl->context = eglCreateContext(mEgl->display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, nullptr);
-  if (mEgl->context == EGL_NO_CONTEXT) return false;
-  if (!eglMakeCurrent(mEgl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, mEgl->context)) return false;
-
-  glGenFramebuffers(1, &mFramebuffer);
-  glGenRenderbuffers(2, mRenderbuffers);
-  glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
-  glBindRenderbuffer(GL_RENDERBUFFER, mRenderbuffers[0]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, mWidth, mHeight);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mRenderbuffers[0]);
-  glBindRenderbuffer(GL_RENDERBUFFER, mRenderbuffers[1]);
-  glRenderbufferStorage(GL_RENDERBUFFER, withStencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24, mWidth, mHeight);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, withStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                            GL_RENDERBUFFER, mRenderbuffers[1]);
-  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-}
-
-OffscreenSurface::~OffscreenSurface() {
-  if (mEgl->context == EGL_NO_CONTEXT) return;
-  if (MakeCurrent()) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteRenderbuffers(2, mRenderbuffers);
-    glDeleteFramebuffers(1, &mFramebuffer);
-  }
-  eglMakeCurrent(mEgl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-  eglDestroyContext(mEgl->display, mEgl->context);
-}
-
-bool OffscreenSurface::MakeCurrent() {
-  if (!eglMakeCurrent(mEgl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, mEgl->context)) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
-  return true;
-}
-
-RgbaImage OffscreenSurface::Read() {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
-  return ReadFramebuffer(mWidth, mHeight);
+  if (!eglBindAPI(EGL_OPENGL_API)) return nullptr;
+  const EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, nullptr);
+  if (context == EGL_NO_CONTEXT) return nullptr;
+  auto owner = std::make_unique<EglContext>(display, context);
+  if (!owner->MakeCurrent()) return nullptr;
+  return owner;
 }
 
 }  // namespace iplug
