@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FileContents.h"
+#include "PathText.h"
 #include "PluginFixture.h"
 #include "ScopedLocale.h"
 #include "SpecialFiles.h"
@@ -102,6 +103,20 @@ TEST_F(UserPresets, TheWriterAppendsTheExtensionUnlessTheFileNameHoldsIt) {
     EXPECT_EQ(ReadAll(Dir() / c.written), kDefaultPresetFile) << c.chosen;
   }
   EXPECT_FALSE(plug->WriteUserPresetFile(""));
+}
+
+TEST_F(UserPresets, ANameBeyondAsciiIsWrittenAndReadUnderThatName) {
+  const std::string name = "Ji\xc5\x99\xc3\xad \xc4\x8c" "ern\xc3\xbd";  // UTF-8, as the dialog answers
+  const std::string chosen = iplug::PathToUtf8(Dir() / iplug::PathFromUtf8(name));
+  plug->SaveUserPreset();
+  EXPECT_TRUE(ui.AnswerPrompt(chosen));
+  EXPECT_EQ(ReadAll(Dir() / iplug::PathFromUtf8(name + ".orvelpreset")), kDefaultPresetFile);
+  EXPECT_EQ(FilesIn(Dir()), 1);
+
+  Preset(kParamTargetLufs, -20.0);
+  plug->LoadUserPreset();
+  EXPECT_TRUE(ui.AnswerPrompt(chosen + ".orvelpreset"));
+  EXPECT_DOUBLE_EQ(Value(kParamTargetLufs), -14.0);
 }
 
 TEST_F(UserPresets, AFailedSaveKeepsTheOldFileAndReportsNoSuccess) {
