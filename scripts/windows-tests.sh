@@ -22,6 +22,7 @@ wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 server=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 
 [[ -f $WINEPREFIX/system.reg ]] || echo "windows-tests: making the Wine prefix $WINEPREFIX"
+mkdir -p "$WINEPREFIX"
 "$server" --persistent
 # Wine's own background programs (services, the desktop) start now, holding /dev/null: when
 # the first test started them, they held its output open and ctest waited for them to end.

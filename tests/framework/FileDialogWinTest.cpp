@@ -57,9 +57,10 @@ class FileDialogWinTest : public testing::Test {
     return dialog->Open(name, temp.Root().string(), action, "orvelpreset",
                         [this](const std::string& chosen) { answer = chosen; });
   }
-  // Turns the loop (the prompt's timer) until done holds; false after 10 s.
+  // Turns the loop (the prompt's timer) until done holds; false after 40 s (Wine may take
+  // many seconds to show its first dialog in a new prefix).
   bool RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       timers.Fire();

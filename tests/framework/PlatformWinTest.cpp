@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,13 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using orveltest::EntriesIn;
 using orveltest::ReadAll;
-
-void WriteRaw(const fs::path& path, const std::string& bytes) { ASSERT_TRUE(orveltest::WriteAll(path, bytes)); }
-
-int FilesIn(const fs::path& folder) {
-  return static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
-}
+using orveltest::WriteAll;
 
 DWORD Attributes(const fs::path& path) { return ::GetFileAttributesW(path.c_str()); }
 
@@ -84,8 +79,8 @@ TEST(PlatformWin, TheUsersFoldersComeFromLocalAppDataAndTheProfile) {
 TEST(PlatformWin, CappedReadAcceptsOnlySmallEnoughDiskFiles) {
   const orveltest::TempHome temp;
   const fs::path dir = temp.Root();
-  WriteRaw(dir / "small", std::string("ab\0c\r\n", 6));
-  WriteRaw(dir / "big", std::string(101, 'x'));
+  ASSERT_TRUE(WriteAll(dir / "small", std::string("ab\0c\r\n", 6)));
+  ASSERT_TRUE(WriteAll(dir / "big", std::string(101, 'x')));
   const orveltest::ScopedPipe pipe(dir / "pipe");
   ASSERT_TRUE(pipe.Made());
   struct Case {
@@ -116,12 +111,12 @@ TEST(PlatformWin, AnAtomicWriteKeepsTheAttributesOfTheFileItReplaces) {
     const fs::path dir = temp.Root() / ("attributes " + std::to_string(kept));
     fs::create_directory(dir);
     const fs::path file = dir / "settings.ini";
-    WriteRaw(file, "old");
+    ASSERT_TRUE(WriteAll(file, "old"));
     ASSERT_TRUE(::SetFileAttributesW(file.c_str(), kept));
     EXPECT_TRUE(iplug::WriteFileAtomically(file, "new, longer")) << kept;
     EXPECT_EQ(Attributes(file) & kChecked, kept);
     EXPECT_EQ(ReadAll(file), "new, longer") << kept;
-    EXPECT_EQ(FilesIn(dir), 1) << kept;
+    EXPECT_EQ(EntriesIn(dir), 1) << kept;
     ::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
   }
   const fs::path fresh = temp.Root() / "fresh.ini";
@@ -142,7 +137,7 @@ TEST(PlatformWin, AFailedAtomicWriteKeepsTheOldFileAndCleansUp) {
   EXPECT_TRUE(fs::is_directory(occupied));
 
   const fs::path open = dir / "open.ini";  // held open by another program
-  WriteRaw(open, "old");
+  ASSERT_TRUE(WriteAll(open, "old"));
   ASSERT_TRUE(::SetFileAttributesW(open.c_str(), FILE_ATTRIBUTE_READONLY));
   {
     const orveltest::ScopedFailingWrites held(open);
@@ -152,7 +147,7 @@ TEST(PlatformWin, AFailedAtomicWriteKeepsTheOldFileAndCleansUp) {
   EXPECT_EQ(ReadAll(open), "old");
   EXPECT_EQ(Attributes(open) & FILE_ATTRIBUTE_READONLY, static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
   ::SetFileAttributesW(open.c_str(), FILE_ATTRIBUTE_NORMAL);
-  EXPECT_EQ(FilesIn(dir), 2);  // no temporary file left behind
+  EXPECT_EQ(EntriesIn(dir), 2);  // no temporary file left behind
 }
 
 TEST(PlatformWin, AnAtomicWriteThroughALinkReplacesItsTargetAndKeepsTheLink) {
@@ -162,16 +157,16 @@ TEST(PlatformWin, AnAtomicWriteThroughALinkReplacesItsTargetAndKeepsTheLink) {
   fs::create_directories(dotfiles);
   fs::create_directories(config);
   const fs::path target = dotfiles / "settings.ini";
-  WriteRaw(target, "old");
+  ASSERT_TRUE(WriteAll(target, "old"));
   if (!MakeFileLink(config / "settings.ini", target)) GTEST_SKIP() << "no symbolic link can be made here";
 
   ASSERT_TRUE(iplug::WriteFileAtomically(config / "settings.ini", "new"));
   EXPECT_EQ(ReadAll(target), "new");
   EXPECT_EQ(ReadAll(config / "settings.ini"), "new");
-  EXPECT_EQ(FilesIn(dotfiles), 1);  // the temporary file went beside the target, and away
-  EXPECT_EQ(FilesIn(config), 1);
+  EXPECT_EQ(EntriesIn(dotfiles), 1);  // the temporary file went beside the target, and away
+  EXPECT_EQ(EntriesIn(config), 1);
   // The link is still one: the target's next change shows through it.
-  WriteRaw(target, "changed");
+  ASSERT_TRUE(WriteAll(target, "changed"));
   EXPECT_EQ(ReadAll(config / "settings.ini"), "changed");
 }
 
@@ -191,7 +186,7 @@ TEST(PlatformWin, CreateFoldersTakesBackslashesAndReportsAFileInTheWay) {
   const fs::path nested(temp.Root().wstring() + L"\\a\\b\\c");
   EXPECT_TRUE(iplug::CreateFolders(nested));
   EXPECT_TRUE(fs::is_directory(temp.Root() / "a" / "b" / "c"));
-  WriteRaw(temp.Root() / "file", "x");
+  ASSERT_TRUE(WriteAll(temp.Root() / "file", "x"));
   EXPECT_FALSE(iplug::CreateFolders(temp.Root() / "file" / "sub"));
 }
 

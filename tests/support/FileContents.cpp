@@ -1,6 +1,7 @@
 #include "FileContents.h"
 
 #include <fstream>
+#include <iterator>
 
 namespace orveltest {
 
@@ -19,6 +20,11 @@ bool WriteAll(const std::filesystem::path& path, const std::string& bytes) {
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   file.close();
   return !file.fail();
+}
+
+int EntriesIn(const std::filesystem::path& folder) {
+  return static_cast<int>(
+      std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
 }
 
 }  // namespace orveltest
