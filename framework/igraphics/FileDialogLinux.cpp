@@ -6,7 +6,6 @@
 #include <system_error>
 #include <utility>
 
-
 namespace iplug {
 namespace {
 
@@ -29,7 +28,7 @@ namespace igraphics {
 FileDialogLinux::~FileDialogLinux() = default;
 
 bool FileDialogLinux::Open(const std::string& fileName, const std::string& startFolder, EFileAction action,
-                      std::string_view ext, FileCompletion completion) {
+                           std::string_view ext, FileCompletion completion) {
   if (IsOpen() || !completion) return false;
   mProgram = kZenity;
   mAction = action;
@@ -40,7 +39,7 @@ bool FileDialogLinux::Open(const std::string& fileName, const std::string& start
 }
 
 bool FileDialogLinux::StartDialogProgram(const std::function<std::vector<std::string>(EProgram)>& makeArgs,
-                                    void (FileDialogLinux::*onEnded)(const ProgramResult&)) {
+                                         void (FileDialogLinux::*onEnded)(const ProgramResult&)) {
   int error = 0;
   for (; mProgram < kNumPrograms; ++mProgram) {
     ProgramStart start =

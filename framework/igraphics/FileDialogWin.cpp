@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "CallbackGuard.h"
 #include "PathText.h"
 #include "Win32Api.h"
 
@@ -122,10 +123,24 @@ bool ConfirmReplace(const fs::path& path) {
                        MB_YESNO | MB_ICONWARNING | MB_SETFOREGROUND) == IDYES;
 }
 
+// COM on this thread for the lifetime of the object.
+class ComApartment {
+ public:
+  ComApartment() : mResult(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+  ~ComApartment() {
+    if (SUCCEEDED(mResult)) ::CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+ private:
+  HRESULT mResult;
+};
+
 // The dialog's thread: the path the user settles on (for Save with the default extension and
 // the replace question answered "yes"), empty for none.
 std::string RunDialog(Request request, const std::atomic<bool>& cancelled) {
-  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  const ComApartment com;
   fs::path answer;
   while (!cancelled) {
     const fs::path chosen = AskForPath(request);
@@ -146,7 +161,6 @@ std::string RunDialog(Request request, const std::atomic<bool>& cancelled) {
     request.folder = final.parent_path();  // "no": choose again, starting at that name
     request.name = final.filename();
   }
-  if (SUCCEEDED(com)) ::CoUninitialize();
   return cancelled ? std::string() : PathToUtf8(answer);
 }
 
@@ -170,7 +184,8 @@ bool FileDialogWin::Open(const std::string& fileName, const std::string& startFo
   if (IsOpen() || !completion) return false;
   EndThread();  // the last one's, long done
   Request request{action, {}, {}, std::string(ext)};
-  SplitSuggestion(startFolder, fileName, request);
+  CallbackGuard guard("File dialog");
+  if (!guard.Run([&] { SplitSuggestion(startFolder, fileName, request); })) return false;  // no UTF-8
   auto session = std::make_shared<Session>();
   mTimer = mTimers.StartTimer(kPollMs, [this] { Poll(); });
   if (!mTimer) {
@@ -180,7 +195,8 @@ bool FileDialogWin::Open(const std::string& fileName, const std::string& startFo
   try {
     mThread = std::thread([session, request = std::move(request)] {
       session->threadId = ::GetCurrentThreadId();
-      std::string answer = RunDialog(request, session->cancelled);
+      std::string answer;  // empty, also when the dialog threw
+      CallbackGuard("File dialog").Run([&] { answer = RunDialog(request, session->cancelled); });
       const std::lock_guard<std::mutex> lock(session->mutex);
       session->answer = std::move(answer);
     });
