@@ -125,29 +125,25 @@ TEST(PlatformWin, AnAtomicWriteKeepsTheAttributesOfTheFileItReplaces) {
   EXPECT_EQ(Attributes(fresh) & kChecked, 0u);
 }
 
-TEST(PlatformWin, AFailedAtomicWriteKeepsTheOldFileAndCleansUp) {
+TEST(PlatformWin, AFailedAtomicWriteKeepsWhatWasThereAndLeavesNoTemporaryFile) {
   const orveltest::TempHome temp;
   const fs::path dir = temp.Root() / "out";
-  fs::create_directory(dir);
-  EXPECT_FALSE(iplug::WriteFileAtomically(temp.Root() / "missing" / "a.ini", "x"));
-
-  const fs::path occupied = dir / "folder.ini";  // a folder where the file should go
-  fs::create_directory(occupied);
-  EXPECT_FALSE(iplug::WriteFileAtomically(occupied, "new"));
-  EXPECT_TRUE(fs::is_directory(occupied));
-
-  const fs::path open = dir / "open.ini";  // held open by another program
+  const fs::path folder = dir / "folder.ini";  // a folder where the file should go
+  const fs::path open = dir / "open.ini";      // read-only, and held open by another program
+  fs::create_directories(folder);
   ASSERT_TRUE(WriteAll(open, "old"));
   ASSERT_TRUE(::SetFileAttributesW(open.c_str(), FILE_ATTRIBUTE_READONLY));
   {
     const orveltest::ScopedFailingWrites held(open);
     ASSERT_TRUE(held.Active());
-    EXPECT_FALSE(iplug::WriteFileAtomically(open, "new"));
+    for (const fs::path& target : {temp.Root() / "missing" / "a.ini", folder, open})
+      EXPECT_FALSE(iplug::WriteFileAtomically(target, "new")) << target;
   }
+  EXPECT_TRUE(fs::is_directory(folder));
   EXPECT_EQ(ReadAll(open), "old");
   EXPECT_EQ(Attributes(open) & FILE_ATTRIBUTE_READONLY, static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
-  ::SetFileAttributesW(open.c_str(), FILE_ATTRIBUTE_NORMAL);
-  EXPECT_EQ(EntriesIn(dir), 2);  // no temporary file left behind
+  EXPECT_EQ(EntriesIn(dir), 2);
+  ::SetFileAttributesW(open.c_str(), FILE_ATTRIBUTE_NORMAL);  // for the temporary home's removal
 }
 
 TEST(PlatformWin, AnAtomicWriteThroughALinkReplacesItsTargetAndKeepsTheLink) {
@@ -170,15 +166,24 @@ TEST(PlatformWin, AnAtomicWriteThroughALinkReplacesItsTargetAndKeepsTheLink) {
   EXPECT_EQ(ReadAll(config / "settings.ini"), "changed");
 }
 
-TEST(PlatformWin, ANewFileNeverReplacesAFileAndAFailedOneLeavesNothing) {
+TEST(PlatformWin, ANewFileIsWrittenOnlyWhereNothingIsAndAFailedOneLeavesNothing) {
   const orveltest::TempHome temp;
-  const fs::path file = temp.Root() / "new.png";
-  EXPECT_EQ(iplug::WriteNewFile(file, std::string("a\0b", 3)), iplug::ENewFile::kWritten);
-  EXPECT_EQ(ReadAll(file), std::string("a\0b", 3));
-  EXPECT_EQ(iplug::WriteNewFile(file, "other"), iplug::ENewFile::kExists);
-  EXPECT_EQ(ReadAll(file), std::string("a\0b", 3));
-  EXPECT_EQ(iplug::WriteNewFile(temp.Root(), "x"), iplug::ENewFile::kExists);  // a folder
-  EXPECT_EQ(iplug::WriteNewFile(temp.Root() / "missing" / "a.png", "x"), iplug::ENewFile::kFailed);
+  const fs::path taken = temp.Root() / "taken.png";
+  ASSERT_TRUE(WriteAll(taken, "kept"));
+  struct Case {
+    fs::path path;
+    iplug::ENewFile outcome;
+  };
+  const Case cases[] = {
+      {temp.Root() / "new.png", iplug::ENewFile::kWritten},
+      {taken, iplug::ENewFile::kExists},
+      {temp.Root(), iplug::ENewFile::kExists},  // a folder
+      {temp.Root() / "missing" / "a.png", iplug::ENewFile::kFailed},
+  };
+  for (const Case& c : cases) EXPECT_EQ(iplug::WriteNewFile(c.path, std::string("a\0b", 3)), c.outcome) << c.path;
+  EXPECT_EQ(ReadAll(temp.Root() / "new.png"), std::string("a\0b", 3));
+  EXPECT_EQ(ReadAll(taken), "kept");
+  EXPECT_FALSE(fs::exists(temp.Root() / "missing"));
 }
 
 TEST(PlatformWin, CreateFoldersTakesBackslashesAndReportsAFileInTheWay) {
