@@ -1,6 +1,8 @@
 #pragma once
 // Whole-file reads and writes for small settings and preset files. User-interface thread.
 // Failures are results, never exceptions (apart from memory exhaustion); sizes in bytes.
+// On Windows a replaced file keeps its attributes (read-only, hidden ...), a disk file is the
+// only kind read, and a symbolic link or junction that leads nowhere is not written through.
 #include <cstddef>
 #include <filesystem>
 #include <string>

@@ -7,6 +7,7 @@
 #include "FileIO.h"
 #include "BoundedLineReader.h"
 #include "NumberText.h"
+#include "PathText.h"
 #include "Paths.h"
 
 namespace {
@@ -51,7 +52,7 @@ std::string FormatUserPreset(const OrvelNormalizer& plug) {
 int ReadUserPresetFile(const char* path, OrvelNormalizer& plug) {
   if (!path) return -1;
   std::string content;
-  if (!iplug::ReadFileCapped(path, kMaxPresetFileBytes, content)) return -1;
+  if (!iplug::ReadFileCapped(iplug::PathFromUtf8(path), kMaxPresetFileBytes, content)) return -1;
 
   int count = 0;
   std::string_view rest = content;
@@ -70,7 +71,8 @@ int ReadUserPresetFile(const char* path, OrvelNormalizer& plug) {
 
 bool OrvelNormalizer::WriteUserPresetFile(const std::string& path) {
   if (path.empty()) return false;
-  return iplug::WriteFileAtomically(iplug::WithDefaultExtension(path, kPresetExtension), FormatUserPreset(*this));
+  return iplug::WriteFileAtomically(iplug::PathFromUtf8(iplug::WithDefaultExtension(path, kPresetExtension)),
+                                    FormatUserPreset(*this));
 }
 
 void OrvelNormalizer::ApplyPresetValue(std::string_view id, double value) {

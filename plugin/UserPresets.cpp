@@ -6,6 +6,7 @@
 
 #include "FileIO.h"
 #include "OrvelNormalizer.h"
+#include "PathText.h"
 #include "ScopedFlag.h"
 #include "UserPresetFile.h"
 
@@ -17,7 +18,7 @@ void OrvelNormalizer::SaveUserPreset() {
   if (!ui) return;
   const std::filesystem::path folder = DefaultUserPresetFolder();
   if (!folder.empty()) iplug::CreateFolders(folder);  // the dialog opens anyway
-  ui->PromptForFile({}, folder.string(), iplug::EFileAction::Save, kPresetExtension,
+  ui->PromptForFile({}, iplug::PathToUtf8(folder), iplug::EFileAction::Save, kPresetExtension,
                     [this](const std::string& fileName) {
                       if (!fileName.empty()) WriteUserPresetFile(fileName);
                     });
@@ -26,7 +27,7 @@ void OrvelNormalizer::SaveUserPreset() {
 void OrvelNormalizer::LoadUserPreset() {
   iplug::igraphics::IGraphics* ui = GetUI();
   if (!ui) return;
-  ui->PromptForFile({}, DefaultUserPresetFolder().string(), iplug::EFileAction::Open, kPresetExtension,
+  ui->PromptForFile({}, iplug::PathToUtf8(DefaultUserPresetFolder()), iplug::EFileAction::Open, kPresetExtension,
                     [this](const std::string& fileName) {
                       if (!fileName.empty()) LoadUserPresetFile(fileName);
                     });

@@ -16,6 +16,10 @@ packages=(
   juce-modules-source-data
   # standalone
   libgtk-3-dev librtaudio-dev librtmidi-dev libjack-jackd2-dev zenity
+  # the Windows build: the cross compiler (its POSIX-threads variant only: with the win32
+  # variant beside it the unsuffixed names switch to that one, which has no std::thread),
+  # Wine to run its tests, and dpkg-source for the third-party sources it compiles
+  g++-mingw-w64-x86-64-posix wine64 wine dpkg-dev
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, then builds and runs every test three ways: a normal
 # build, a build with AddressSanitizer + UndefinedBehaviorSanitizer, and the
-# threaded tests under ThreadSanitizer.
+# threaded tests under ThreadSanitizer; then cross-builds the Windows tree and runs its
+# tests as Windows programs under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -31,5 +32,10 @@ configure build/tsan -DORVEL_SANITIZE=thread
 # Only the test programs that run threads against each other (named *_threaded_tests).
 ninja -C build/tsan $(ninja -C build/tsan -t targets all | grep -o '^[a-z0-9_]*_threaded_tests' | sort -u)
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -L threaded -j "$jobs"
+
+echo "== Windows (mingw-w64), the tests under Wine"
+scripts/fetch-windows-sources.sh
+configure_and_build build/windows -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64-x86_64.cmake
+scripts/windows-tests.sh build/windows -j "$jobs"
 
 echo "== all tests passed"

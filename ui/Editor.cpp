@@ -1,7 +1,7 @@
 #include "Editor.h"
 
 #include "EditorConstants.h"
-#include "IGraphicsLinux.h"
+#include "EditorWindow.h"
 #include "OrvelNormalizer.h"
 
 namespace orvelui {
@@ -15,7 +15,7 @@ void InstallEditor(OrvelNormalizer& plug) {
 
 std::unique_ptr<iplug::igraphics::IGraphics> MakeEditorWindow(OrvelNormalizer& plug,
                                                                const iplug::EditorWindowHost& host) {
-  return iplug::igraphics::IGraphicsLinux::Create(plug, kEditorWidth, kEditorHeight, kEditorFps, 1.0f, host);
+  return iplug::igraphics::CreateEditorWindow(plug, kEditorWidth, kEditorHeight, kEditorFps, 1.0f, host);
 }
 
 }  // namespace orvelui

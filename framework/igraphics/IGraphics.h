@@ -164,12 +164,12 @@ class IGraphics {
   // to the menu's completion function, see IPopupMenu, and to the control's
   // OnPopupMenuSelection. The menu must outlive the opening and not change meanwhile.
   void CreatePopupMenu(IControl& control, IPopupMenu& menu, const IRECT& bounds, int valIdx = 0);
-  // The file prompt (FileDialog, run with the system's programs and followed through the
-  // event loop): returns at once, and the context goes on drawing and answering. completion
-  // runs once, later, from the loop, with the chosen full path, or empty when the user
-  // cancelled or the dialog failed; it never runs when the context is deleted first, which
-  // ends the dialog program. One prompt at a time: false, and no completion, while one is
-  // open, without an event loop, or when no dialog program can be started.
+  // The file prompt (the platform's FileDialog, followed through the event loop): returns
+  // at once, and the context goes on drawing and answering. completion runs once, later,
+  // from the loop, with the chosen full path, or empty when the user cancelled or the dialog
+  // failed; it never runs when the context is deleted first, which ends the dialog. One
+  // prompt at a time: false, and no completion, while one is open, without an event loop,
+  // or when no dialog can be shown.
   virtual bool PromptForFile(const std::string& fileName, const std::string& startFolder, EFileAction action,
                              std::string_view ext, FileCompletion completion);
   bool IsFileDialogOpen() const;
@@ -272,8 +272,7 @@ class IGraphics {
   IControl* mPopupMenuControl = nullptr;
   int mPopupMenuValIdx = 0;
 
-  std::unique_ptr<IProgramRunner> mProgramRunner;
-  std::unique_ptr<FileDialog> mFileDialog;  // after the runner: ends before it
+  std::unique_ptr<IFileDialog> mFileDialog;
 };
 
 }  // namespace iplug::igraphics

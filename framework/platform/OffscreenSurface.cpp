@@ -1,53 +1,26 @@
 #include "OffscreenSurface.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include "Framebuffer.h"
+#include "OffscreenContext.h"
 
 namespace iplug {
-namespace {
-
-// The surfaceless display, initialised at first use and kept for the rest of the process:
-// EGL has one connection to it per process, so terminating it would end it for every
-// surface, and terminating unloads Mesa's driver, which leaves its caches behind.
-EGLDisplay SurfacelessDisplay() {
-  static const EGLDisplay display = [] {
-    const EGLDisplay d = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    return d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr) ? d : EGL_NO_DISPLAY;
-  }();
-  return display;
-}
-
-}  // namespace
-
-struct OffscreenSurface::Egl {
-  EGLDisplay display = EGL_NO_DISPLAY;
-  EGLContext context = EGL_NO_CONTEXT;
-};
 
 std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(int widthPx, int heightPx, bool withStencil) {
   if (widthPx <= 0 || heightPx <= 0) return nullptr;
-  std::unique_ptr<OffscreenSurface> surface(new OffscreenSurface(widthPx, heightPx));
+  std::unique_ptr<OffscreenContext> context = CreateOffscreenContext();
+  if (!context) return nullptr;
+  std::unique_ptr<OffscreenSurface> surface(new OffscreenSurface(widthPx, heightPx, std::move(context)));
   if (!surface->Init(withStencil)) return nullptr;
   return surface;
 }
 
-OffscreenSurface::OffscreenSurface(int widthPx, int heightPx)
-    : mWidth(widthPx), mHeight(heightPx), mEgl(std::make_unique<Egl>()) {}
+OffscreenSurface::OffscreenSurface(int widthPx, int heightPx, std::unique_ptr<OffscreenContext> context)
+    : mWidth(widthPx), mHeight(heightPx), mContext(std::move(context)) {}
 
 bool OffscreenSurface::Init(bool withStencil) {
-  mEgl->display = SurfacelessDisplay();
-  if (mEgl->display == EGL_NO_DISPLAY) return false;
-  // Desktop OpenGL without a config or a surface (EGL_KHR_no_config_context,
-  // EGL_KHR_surfaceless_context, both in Mesa).
-  if (!eglBindAPI(EGL_OPENGL_API)) return false;
-  mEgl->context = eglCreateContext(mEgl->display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, nullptr);
-  if (mEgl->context == EGL_NO_CONTEXT) return false;
-  if (!eglMakeCurrent(mEgl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, mEgl->context)) return false;
-
   glGenFramebuffers(1, &mFramebuffer);
   glGenRenderbuffers(2, mRenderbuffers);
   glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
@@ -62,18 +35,16 @@ bool OffscreenSurface::Init(bool withStencil) {
 }
 
 OffscreenSurface::~OffscreenSurface() {
-  if (mEgl->context == EGL_NO_CONTEXT) return;
   if (MakeCurrent()) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteRenderbuffers(2, mRenderbuffers);
     glDeleteFramebuffers(1, &mFramebuffer);
   }
-  eglMakeCurrent(mEgl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-  eglDestroyContext(mEgl->display, mEgl->context);
+  mContext.reset();  // after the framebuffer it holds
 }
 
 bool OffscreenSurface::MakeCurrent() {
-  if (!eglMakeCurrent(mEgl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, mEgl->context)) return false;
+  if (!mContext->MakeCurrent()) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
   return true;
 }

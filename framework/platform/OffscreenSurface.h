@@ -1,8 +1,9 @@
 #pragma once
-// Drawing without a display server: an OpenGL context of its own (EGL on Mesa's surfaceless
-// platform; with LIBGL_ALWAYS_SOFTWARE=1 the llvmpipe rasteriser) that draws into a
-// framebuffer object of a given size with an 8-bit stencil buffer, read back as RGBA. The
-// back end of a screenshot or a golden-image test draws into it like into a window.
+// Drawing without a display server: an OpenGL context of its own (on Linux EGL on Mesa's
+// surfaceless platform, with LIBGL_ALWAYS_SOFTWARE=1 the llvmpipe rasteriser; on Windows WGL
+// with a hidden window) that draws into a framebuffer object of a given size with an 8-bit
+// stencil buffer, read back as RGBA. The back end of a screenshot or a golden-image test
+// draws into it like into a window.
 // User-interface thread; one thread per surface. Sizes in pixels.
 #include <memory>
 
@@ -10,10 +11,12 @@
 
 namespace iplug {
 
+class OffscreenContext;
+
 class OffscreenSurface {
  public:
-  // The surface with its context current and its framebuffer bound. Null when EGL, the
-  // context or the framebuffer cannot be made. withStencil false leaves the stencil buffer
+  // The surface with its context current and its framebuffer bound. Null when the context
+  // or the framebuffer cannot be made. withStencil false leaves the stencil buffer
   // out (to see what drawing without one does).
   static std::unique_ptr<OffscreenSurface> Create(int widthPx, int heightPx, bool withStencil = true);
   ~OffscreenSurface();
@@ -28,12 +31,11 @@ class OffscreenSurface {
   RgbaImage Read();
 
  private:
-  struct Egl;
-  OffscreenSurface(int widthPx, int heightPx);
+  OffscreenSurface(int widthPx, int heightPx, std::unique_ptr<OffscreenContext> context);
   bool Init(bool withStencil);
 
   int mWidth, mHeight;
-  std::unique_ptr<Egl> mEgl;
+  std::unique_ptr<OffscreenContext> mContext;
   unsigned mFramebuffer = 0;
   unsigned mRenderbuffers[2] = {0, 0};  // colour, depth and stencil
 };

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FileContents.h"
-#include "FileDialog.h"
+#include "FileDialogLinux.h"
 #include "ScriptedProgramRunner.h"
 #include "TempHome.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using iplug::EFileAction;
-using iplug::igraphics::FileDialog;
+using FileDialog = iplug::igraphics::FileDialogLinux;
 using orveltest::Exited;
 using Args = std::vector<std::string>;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -45,9 +46,9 @@ TEST_P(NumberText, ParsingReadsWhatStrtodReadsInTheCLocale) {
   EXPECT_TRUE(std::signbit(iplug::ParseNumberC("-0,5")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, NumberText, testing::Values("C", "cs_CZ.UTF-8"),
+INSTANTIATE_TEST_SUITE_P(Locales, NumberText, testing::Values("C", orveltest::kCommaLocale),
                          [](const testing::TestParamInfo<const char*>& locale) {
-                           return std::string(locale.param[0] == 'C' ? "CLocale" : "CzechLocale");
+                           return std::string(std::strcmp(locale.param, "C") == 0 ? "CLocale" : "CzechLocale");
                          });
 
 }  // namespace

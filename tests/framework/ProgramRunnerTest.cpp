@@ -12,7 +12,7 @@
 #include "FakeEventLoop.h"
 #include "FakePrograms.h"
 #include "FileContents.h"
-#include "FileDialog.h"
+#include "FileDialogLinux.h"
 #include "ProgramRunner.h"
 #include "TempHome.h"
 
@@ -127,7 +127,7 @@ TEST_F(ProgramRunner, TheFilePromptRunsTheRealZenityProgramByName) {
                              "case \"$1\" in --file-selection) echo '" + temp.Root().string() +
                              "/picked';; esac");
 
-  iplug::igraphics::FileDialog dialog(runner);
+  iplug::igraphics::FileDialogLinux dialog(runner);
   std::optional<std::string> fileName;
   ASSERT_TRUE(dialog.Open("", temp.Root().string(), iplug::EFileAction::Save, "orvelpreset",
                           [&](const std::string& name) { fileName = name; }));

@@ -2,13 +2,13 @@
 
 #include <atomic>
 #include <filesystem>
-#include <latch>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "FileContents.h"
 #include "OrvelNormalizer.h"
+#include "StartLine.h"
 #include "TempHome.h"
 #include "UIText.h"
 
@@ -21,18 +21,18 @@ TEST(CreationThreaded, TwoThreadsCreatingAtOnceBothGetInstancesAndTheStoredLangu
   orvelui::gLang.store(orvelui::kLangCzech);
 
   constexpr int kPerThread = 6;
-  std::latch start(3);
+  orveltest::StartLine start(3);
   std::atomic<bool> done{false};
   std::vector<std::unique_ptr<OrvelNormalizer>> made[2];
   auto create = [&](std::vector<std::unique_ptr<OrvelNormalizer>>& into) {
-    start.arrive_and_wait();
+    start.ArriveAndWait();
     for (int i = 0; i < kPerThread; ++i) into.push_back(CreatePluginInstance(iplug::InstanceInfo{}));
   };
   std::thread first(create, std::ref(made[0]));
   std::thread second(create, std::ref(made[1]));
   // An editor on a third thread reads texts meanwhile.
   std::thread reader([&] {
-    start.arrive_and_wait();
+    start.ArriveAndWait();
     int reads = 0;
     while (!done.load()) reads += orvelui::UIStr(0)[0] != '\0';
     EXPECT_GT(reads, 0);

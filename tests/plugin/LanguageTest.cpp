@@ -64,7 +64,7 @@ TEST_F(Language, TheReaderTakesTheLastPieceWithTheKey) {
 
 TEST_F(Language, SwitchingWritesExactlyNineBytesCreatingTheFolder) {
   const fs::path nested = temp.Root() / "deeper" / "config";
-  ::setenv("XDG_CONFIG_HOME", nested.c_str(), 1);  // TempHome restores it
+  temp.SetConfigHome(nested);  // TempHome restores it
   plug->SwitchLanguage(kLangEnglish);
   EXPECT_EQ(orvelui::gLang.load(), kLangEnglish);
   const fs::path folder = nested / "OrvelNormalizer";
@@ -75,9 +75,11 @@ TEST_F(Language, SwitchingWritesExactlyNineBytesCreatingTheFolder) {
   EXPECT_EQ(ReadAll(folder / "orvel_ui.ini"), "lang=cs\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
-  ::unsetenv("XDG_CONFIG_HOME");
+  const fs::path fallback = temp.ConfigFallback();
+  if (fallback.empty()) GTEST_SKIP() << "without its variable the system names a settings folder outside the test's";
+  temp.UnsetConfigHome();
   plug->SwitchLanguage(kLangEnglish);
-  EXPECT_EQ(ReadAll(temp.Home() / ".config" / "OrvelNormalizer" / "orvel_ui.ini"), "lang=en\r\n");
+  EXPECT_EQ(ReadAll(fallback / "OrvelNormalizer" / "orvel_ui.ini"), "lang=en\r\n");
 
   // A new instance picks the stored language up.
   orvelui::gLang.store(kLangCzech);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <iterator>
@@ -8,9 +7,10 @@
 #include <vector>
 
 #include "FileContents.h"
-#include "FileSizeLimit.h"
+#include "PathText.h"
 #include "PluginFixture.h"
 #include "ScopedLocale.h"
+#include "SpecialFiles.h"
 #include "UserPresetFile.h"
 
 namespace {
@@ -105,13 +105,27 @@ TEST_F(UserPresets, TheWriterAppendsTheExtensionUnlessTheFileNameHoldsIt) {
   EXPECT_FALSE(plug->WriteUserPresetFile(""));
 }
 
+TEST_F(UserPresets, ANameBeyondAsciiIsWrittenAndReadUnderThatName) {
+  const std::string name = "Ji\xc5\x99\xc3\xad \xc4\x8c" "ern\xc3\xbd";  // UTF-8, as the dialog answers
+  const std::string chosen = iplug::PathToUtf8(Dir() / iplug::PathFromUtf8(name));
+  plug->SaveUserPreset();
+  EXPECT_TRUE(ui.AnswerPrompt(chosen));
+  EXPECT_EQ(ReadAll(Dir() / iplug::PathFromUtf8(name + ".orvelpreset")), kDefaultPresetFile);
+  EXPECT_EQ(FilesIn(Dir()), 1);
+
+  Preset(kParamTargetLufs, -20.0);
+  plug->LoadUserPreset();
+  EXPECT_TRUE(ui.AnswerPrompt(chosen + ".orvelpreset"));
+  EXPECT_DOUBLE_EQ(Value(kParamTargetLufs), -14.0);
+}
+
 TEST_F(UserPresets, AFailedSaveKeepsTheOldFileAndReportsNoSuccess) {
   const fs::path file = Dir() / "kept.orvelpreset";
   ASSERT_TRUE(orveltest::WriteAll(file, "old preset"));
   bool written = false;
   {
-    const orveltest::ScopedFileSizeLimit fullDisk(100);
-    ASSERT_TRUE(fullDisk.Active());
+    const orveltest::ScopedFailingWrites failing(file);
+    ASSERT_TRUE(failing.Active());
     written = plug->WriteUserPresetFile(file.string());
     Save(file);
   }
@@ -122,8 +136,9 @@ TEST_F(UserPresets, AFailedSaveKeepsTheOldFileAndReportsNoSuccess) {
 }
 
 TEST_F(UserPresets, NonDefaultValuesSurviveARoundTripUnderADecimalCommaLocale) {
-  const orveltest::ScopedLocale czech("cs_CZ.UTF-8");
-  if (!czech.Active()) GTEST_SKIP() << "locale cs_CZ.UTF-8 is not installed (scripts/install-deps.sh generates it)";
+  const orveltest::ScopedLocale czech(orveltest::kCommaLocale);
+  if (!czech.Active())
+    GTEST_SKIP() << "locale " << orveltest::kCommaLocale << " is not installed (scripts/install-deps.sh generates it)";
   const std::map<int, double> values = {
       {kParamTargetLufs, -23.5}, {kParamReleaseMs, 1234.0}, {kParamAttackMs, 56.0},   {kParamCustomMs, 4321.0},
       {kParamCeiling, -1.7},     {kParamInputGain, -0.3},   {kParamNormalize, 0.0},   {kParamMode, kModeIntegratedC},
@@ -203,7 +218,7 @@ TEST_F(UserPresets, TheReaderAppliesEachWellFormedPieceOfALineWithoutLinks) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(orveltest::WriteAll(file, c.content));
     auto counter = CreatePluginInstance(iplug::InstanceInfo{});
-    EXPECT_EQ(ReadUserPresetFile(file.c_str(), *counter), c.count);
+    EXPECT_EQ(ReadUserPresetFile(file.string().c_str(), *counter), c.count);
 
     ResetParams();
     ui.events.clear();
@@ -220,15 +235,16 @@ TEST_F(UserPresets, TheReaderAppliesEachWellFormedPieceOfALineWithoutLinks) {
 }
 
 TEST_F(UserPresets, FilesThatCannotBeReadApplyNothing) {
-  ASSERT_EQ(::mkfifo((Dir() / "fifo").c_str(), 0600), 0);
+  const orveltest::ScopedPipe fifo(Dir() / "fifo");
+  ASSERT_TRUE(fifo.Made());
   ASSERT_TRUE(orveltest::WriteAll(Dir() / "big.orvelpreset",
                                   std::string(1024 * 1024, '\n') + "<PARAM id=\"targetLufs\" value=\"-9\"/>\r\n"));
-  const fs::path unreadable[] = {Dir() / "missing.orvelpreset", Dir() / "fifo", "/dev/zero", Dir(),
+  const fs::path unreadable[] = {Dir() / "missing.orvelpreset", fifo.Path(), orveltest::EndlessDevice(), Dir(),
                                  Dir() / "big.orvelpreset"};
   EXPECT_EQ(ReadUserPresetFile(nullptr, *plug), -1);
   for (const fs::path& path : unreadable) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(ReadUserPresetFile(path.c_str(), *plug), -1);
+    EXPECT_EQ(ReadUserPresetFile(path.string().c_str(), *plug), -1);
     ui.events.clear();
     host.events.clear();
     Load(path);
@@ -239,7 +255,7 @@ TEST_F(UserPresets, FilesThatCannotBeReadApplyNothing) {
 
   ASSERT_TRUE(orveltest::WriteAll(Dir() / "big.orvelpreset",
                                   std::string(1024 * 1024 - 40, '\n') + "<PARAM id=\"targetLufs\" value=\"-9\"/>\r\n"));
-  EXPECT_EQ(ReadUserPresetFile((Dir() / "big.orvelpreset").c_str(), *plug), 1);  // 1 MiB exactly is read
+  EXPECT_EQ(ReadUserPresetFile((Dir() / "big.orvelpreset").string().c_str(), *plug), 1);  // 1 MiB exactly is read
 }
 
 TEST_F(UserPresets, LoadingStartsInThePresetFolderWithoutCreatingItAndCancelChangesNothing) {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "AlignedMemory.h"
+
 namespace {
 
 thread_local std::int64_t tAllocations = 0;
@@ -28,7 +30,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
   FailIfChosen();
   const auto alignment = static_cast<std::size_t>(align);
   const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
-  if (void* p = std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded)) return p;
+  if (void* p = orveltest::AllocateAlignedBlock(rounded == 0 ? alignment : rounded, alignment)) return p;
   throw std::bad_alloc();
 }
 
@@ -59,7 +61,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { orveltest::FreeAlignedBlock(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { orveltest::FreeAlignedBlock(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { orveltest::FreeAlignedBlock(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { orveltest::FreeAlignedBlock(p); }

@@ -1,25 +1,30 @@
 #include "FileContents.h"
 
-#include <cstdio>
+#include <fstream>
+#include <iterator>
 
 namespace orveltest {
 
 std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
   std::string bytes;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return bytes;
   char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-  std::fclose(file);
+  while (file.read(buffer, sizeof buffer) || file.gcount() > 0)
+    bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
   return bytes;
 }
 
 bool WriteAll(const std::filesystem::path& path, const std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  return !file.fail();
+}
+
+int EntriesIn(const std::filesystem::path& folder) {
+  return static_cast<int>(
+      std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
 }
 
 }  // namespace orveltest

@@ -1,5 +1,6 @@
 #pragma once
-// Whole-file reads and writes for tests, independent of the code under test.
+// Whole-file reads and writes and folder listings for tests, independent of the code under
+// test.
 #include <filesystem>
 #include <string>
 
@@ -9,5 +10,7 @@ namespace orveltest {
 std::string ReadAll(const std::filesystem::path& path);
 // Replaces the file with exactly these bytes; false on failure.
 bool WriteAll(const std::filesystem::path& path, const std::string& bytes);
+// How many entries the folder holds (files, folders, links).
+int EntriesIn(const std::filesystem::path& folder);
 
 }  // namespace orveltest

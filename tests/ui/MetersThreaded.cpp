@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <latch>
 #include <memory>
 #include <thread>
 
@@ -16,6 +15,7 @@
 #include "OrvelNormalizer.h"
 #include "RecordingBackend.h"
 #include "Signals.h"
+#include "StartLine.h"
 #include "TempHome.h"
 
 namespace {
@@ -29,11 +29,11 @@ TEST(MetersThreaded, TheEditorDrawsAndResetsRangesWhileTheEngineRuns) {
   engine.Prepare(48000.0, kBlock);
   orveltest::StereoSignal music = orveltest::MusicLikeNoise(4.0, 48000.0, 7);
 
-  std::latch start(2);
+  orveltest::StartLine start(2);
   std::atomic<bool> done{false};
   std::thread audio([&] {
     EngineSettings settings;
-    start.arrive_and_wait();
+    start.ArriveAndWait();
     for (int at = 0; !done.load(); at = (at + kBlock) % (music.Frames() - kBlock)) {
       float* buffers[2] = {music.left.data() + at, music.right.data() + at};
       engine.Process(buffers, 2, kBlock, settings);
@@ -45,7 +45,7 @@ TEST(MetersThreaded, TheEditorDrawsAndResetsRangesWhileTheEngineRuns) {
   orvelui::LayoutEditor(*plug, ui);
   MeterHistory& history = plug->GetHistory();
   const iplug::igraphics::IRECT& badge = orvelui::layout::kLraOutCircle;
-  start.arrive_and_wait();
+  start.ArriveAndWait();
   std::int32_t seen = engine.Snapshot().blockCounter.load();
   for (int tick = 0; tick < 90; ++tick) {
     while (engine.Snapshot().blockCounter.load() == seen) std::this_thread::yield();  // audio moved on

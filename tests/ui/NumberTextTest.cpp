@@ -54,8 +54,8 @@ TEST(NumberText, WholeNumbersAndMinutesAndSeconds) {
 }
 
 TEST(NumberText, ACommaLocaleKeepsThePoint) {
-  orveltest::ScopedLocale czech("cs_CZ.UTF-8");
-  if (!czech.Active()) GTEST_SKIP() << "locale cs_CZ.UTF-8 is not installed";
+  orveltest::ScopedLocale czech(orveltest::kCommaLocale);
+  if (!czech.Active()) GTEST_SKIP() << "locale " << orveltest::kCommaLocale << " is not installed";
   EXPECT_STREQ(NumberText::OneDecimal(-14.25).Get(), "-14.2");
   EXPECT_STREQ(NumberText::OneDecimal(1234.56, true).Get(), "+1234.6");
 }

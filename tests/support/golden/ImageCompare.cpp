@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "FileIO.h"
 #include "PngFile.h"
 
 #define STB_IMAGE_STATIC
@@ -13,6 +14,11 @@
 #include <stb/stb_image.h>
 
 namespace orveltest {
+namespace {
+
+constexpr std::size_t kMaxPngBytes = 64 * 1024 * 1024;
+
+}  // namespace
 
 ImageDifference Compare(const iplug::RgbaImage& a, const iplug::RgbaImage& b) {
   ImageDifference d;
@@ -30,8 +36,11 @@ ImageDifference Compare(const iplug::RgbaImage& a, const iplug::RgbaImage& b) {
 
 iplug::RgbaImage ReadPng(const std::filesystem::path& path) {
   iplug::RgbaImage image;
+  std::string file;
+  if (!iplug::ReadFileCapped(path, kMaxPngBytes, file)) return image;
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.data()), static_cast<int>(file.size()),
+                                        &w, &h, &channels, 4);
   if (!data) return image;
   image.width = w;
   image.height = h;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
 #include <vector>
 
 namespace iplug {
@@ -114,12 +113,6 @@ ENewFile WriteNewFile(const std::filesystem::path& path, std::string_view bytes)
   if (file.Close() && written) return ENewFile::kWritten;
   ::unlink(path.c_str());
   return ENewFile::kFailed;
-}
-
-bool CreateFolders(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  return std::filesystem::is_directory(folder, error);
 }
 
 }  // namespace iplug

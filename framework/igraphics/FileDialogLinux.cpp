@@ -1,12 +1,10 @@
-#include "FileDialog.h"
+#include "FileDialogLinux.h"
 
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 #include <utility>
-
-#include "IGraphics.h"
 
 namespace iplug {
 namespace {
@@ -25,22 +23,12 @@ std::string StartPath(const std::string& folder, const std::string& suggestion) 
 
 }  // namespace
 
-std::string WithDefaultExtension(std::string_view path, std::string_view ext) {
-  std::string result(path);
-  if (ext.empty()) return result;
-  const std::string dotted = "." + std::string(ext);
-  const std::size_t slash = path.rfind('/');
-  const std::string_view fileName = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  if (fileName.find(dotted) == std::string_view::npos) result += dotted;
-  return result;
-}
-
 namespace igraphics {
 
-FileDialog::~FileDialog() = default;
+FileDialogLinux::~FileDialogLinux() = default;
 
-bool FileDialog::Open(const std::string& fileName, const std::string& startFolder, EFileAction action,
-                      std::string_view ext, FileCompletion completion) {
+bool FileDialogLinux::Open(const std::string& fileName, const std::string& startFolder, EFileAction action,
+                           std::string_view ext, FileCompletion completion) {
   if (IsOpen() || !completion) return false;
   mProgram = kZenity;
   mAction = action;
@@ -50,8 +38,8 @@ bool FileDialog::Open(const std::string& fileName, const std::string& startFolde
   return true;
 }
 
-bool FileDialog::StartDialogProgram(const std::function<std::vector<std::string>(EProgram)>& makeArgs,
-                                    void (FileDialog::*onEnded)(const ProgramResult&)) {
+bool FileDialogLinux::StartDialogProgram(const std::function<std::vector<std::string>(EProgram)>& makeArgs,
+                                         void (FileDialogLinux::*onEnded)(const ProgramResult&)) {
   int error = 0;
   for (; mProgram < kNumPrograms; ++mProgram) {
     ProgramStart start =
@@ -70,7 +58,7 @@ bool FileDialog::StartDialogProgram(const std::function<std::vector<std::string>
   return false;
 }
 
-bool FileDialog::AskForPath(const std::string& start) {
+bool FileDialogLinux::AskForPath(const std::string& start) {
   const bool save = mAction == EFileAction::Save;
   return StartDialogProgram(
       [&](EProgram program) {
@@ -86,10 +74,10 @@ bool FileDialog::AskForPath(const std::string& start) {
         }
         return args;
       },
-      &FileDialog::OnPathChosen);
+      &FileDialogLinux::OnPathChosen);
 }
 
-bool FileDialog::ConfirmReplace() {
+bool FileDialogLinux::ConfirmReplace() {
   const std::string question = "\"" + mReplacing + "\" already exists.\nDo you want to replace it?";
   return StartDialogProgram(
       [&](EProgram program) {
@@ -97,10 +85,10 @@ bool FileDialog::ConfirmReplace() {
                    ? std::vector<std::string>{"zenity", "--question", "--no-markup", "--text=" + question}
                    : std::vector<std::string>{"kdialog", "--warningyesno", question};
       },
-      &FileDialog::OnReplaceAnswered);
+      &FileDialogLinux::OnReplaceAnswered);
 }
 
-std::string FileDialog::ChosenPath(const ProgramResult& result) const {
+std::string FileDialogLinux::ChosenPath(const ProgramResult& result) const {
   const char* program = kProgramNames[mProgram];
   if (result.outcome != ProgramResult::kExited) {
     std::cerr << "File dialog: " << program << " ended abnormally.\n";
@@ -120,7 +108,7 @@ std::string FileDialog::ChosenPath(const ProgramResult& result) const {
   return chosen;
 }
 
-void FileDialog::OnPathChosen(const ProgramResult& result) {
+void FileDialogLinux::OnPathChosen(const ProgramResult& result) {
   std::string chosen = ChosenPath(result);
   if (chosen.empty() || mAction == EFileAction::Open) return Finish(chosen);
   std::string finalName = WithDefaultExtension(chosen, mExt);
@@ -131,12 +119,12 @@ void FileDialog::OnPathChosen(const ProgramResult& result) {
   if (!ConfirmReplace()) Finish({});
 }
 
-void FileDialog::OnReplaceAnswered(const ProgramResult& result) {
+void FileDialogLinux::OnReplaceAnswered(const ProgramResult& result) {
   if (result.outcome == ProgramResult::kExited && result.exitCode == 0) return Finish(mReplacing);
   if (!AskForPath(mReplacing)) Finish({});  // "no": choose again, starting at that name
 }
 
-void FileDialog::Finish(std::string name) {
+void FileDialogLinux::Finish(std::string name) {
   // The dialog is closed before the completion runs: it may open the next one, or delete
   // this dialog with its context.
   const FileCompletion completion = std::move(mCompletion);
@@ -146,22 +134,9 @@ void FileDialog::Finish(std::string name) {
   completion(name);  // nothing after: this dialog may be gone
 }
 
-void IGraphics::SetEventLoop(ITimerFactory& timers, IEventSource& events) {
-  mFileDialog.reset();
-  mProgramRunner = std::make_unique<SpawnProgramRunner>(timers, events);
-  mFileDialog = std::make_unique<FileDialog>(*mProgramRunner);
+std::unique_ptr<IFileDialog> MakeFileDialog(ITimerFactory& timers, IEventSource& events) {
+  return std::make_unique<FileDialogLinux>(std::make_unique<SpawnProgramRunner>(timers, events));
 }
-
-bool IGraphics::PromptForFile(const std::string& fileName, const std::string& startFolder, EFileAction action,
-                              std::string_view ext, FileCompletion completion) {
-  if (!mFileDialog) {
-    std::cerr << "File dialog: the editor has no loop to follow a dialog program.\n";
-    return false;
-  }
-  return mFileDialog->Open(fileName, startFolder, action, ext, std::move(completion));
-}
-
-bool IGraphics::IsFileDialogOpen() const { return mFileDialog && mFileDialog->IsOpen(); }
 
 }  // namespace igraphics
 }  // namespace iplug

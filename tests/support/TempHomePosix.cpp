@@ -32,6 +32,12 @@ TempHome::TempHome() : mRoot(MakeFreshFolder()) {
   }
 }
 
+void TempHome::SetConfigHome(const std::filesystem::path& folder) { ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1); }
+
+void TempHome::UnsetConfigHome() { ::unsetenv("XDG_CONFIG_HOME"); }
+
+std::filesystem::path TempHome::ConfigFallback() const { return Home() / ".config"; }
+
 TempHome::~TempHome() {
   for (const SavedVariable& saved : mSaved) {
     if (saved.value)

@@ -1,0 +1,45 @@
+# The Windows build (cross-compiled with cmake/MinGW-w64-x86_64.cmake): its test programs
+# run under Wine, and the third-party code that Debian ships built for Linux only is compiled
+# here from its sources, used in place: googletest from /usr/src/googletest (libgtest-dev),
+# libebur128 from Debian's source package, unpacked under build/third-party by
+# scripts/fetch-windows-sources.sh.
+
+# Optimised as the Linux build is (-O2): at -O3 GCC 12 warns falsely inside libstdc++'s
+# strings and stb.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
+# ctest runs each Windows program through Wine in a prefix of this build tree;
+# scripts/windows-tests.sh creates it and keeps the Wine server up on a virtual display.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/wine-run.sh ${CMAKE_BINARY_DIR}/wine)
+# Test lists are read when ctest runs, with the Wine server up, never while building.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
+# stb (libstb-dev) is header-only: its folder alone, not all of /usr/include, joins the
+# Windows build's include path.
+set(ORVEL_STB_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/stb-include)
+file(MAKE_DIRECTORY ${ORVEL_STB_INCLUDE_ROOT})
+file(CREATE_LINK /usr/include/stb ${ORVEL_STB_INCLUDE_ROOT}/stb SYMBOLIC)
+
+set(ORVEL_THIRD_PARTY_DIR ${CMAKE_SOURCE_DIR}/build/third-party CACHE PATH
+  "Sources unpacked by scripts/fetch-windows-sources.sh")
+
+if(ORVEL_BUILD_TESTS)
+  set(ORVEL_GOOGLETEST_DIR /usr/src/googletest/googletest CACHE PATH "googletest's sources (libgtest-dev)")
+  if(NOT EXISTS ${ORVEL_GOOGLETEST_DIR}/CMakeLists.txt)
+    message(FATAL_ERROR "${ORVEL_GOOGLETEST_DIR} is missing: install libgtest-dev")
+  endif()
+  # It names its libraries GTest::gtest and GTest::gtest_main, as the Linux build finds them.
+  add_subdirectory(${ORVEL_GOOGLETEST_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+  # The reference loudness meter of the engine's tests, under the name the Linux build finds
+  # it by.
+  set(ORVEL_EBUR128_DIR ${ORVEL_THIRD_PARTY_DIR}/libebur128-1.2.6-1/ebur128)
+  if(NOT EXISTS ${ORVEL_EBUR128_DIR}/ebur128.c)
+    message(FATAL_ERROR "${ORVEL_EBUR128_DIR} is missing: run scripts/fetch-windows-sources.sh")
+  endif()
+  add_library(orvel_ebur128 STATIC EXCLUDE_FROM_ALL ${ORVEL_EBUR128_DIR}/ebur128.c)
+  target_include_directories(orvel_ebur128 SYSTEM PUBLIC ${ORVEL_EBUR128_DIR} PRIVATE ${ORVEL_EBUR128_DIR}/queue)
+  target_compile_options(orvel_ebur128 PRIVATE -w)
+  add_library(PkgConfig::EBUR128 ALIAS orvel_ebur128)
+endif()

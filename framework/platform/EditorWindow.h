@@ -1,0 +1,18 @@
+#pragma once
+// The platform's editor window inside the embedding side's window: on Linux IGraphicsLinux
+// (an X11 child window drawn with GLX). No Windows editor window is built yet: there it makes
+// none. User-interface thread.
+#include <memory>
+
+#include "EditorWindowHost.h"
+#include "IGraphics.h"
+
+namespace iplug::igraphics {
+
+// The editor window of width x height editor units at scale (times the screen's), drawn at
+// fps frames per second, for the delegate in host's window; null, with the reason on
+// standard error, when none can be made there.
+std::unique_ptr<IGraphics> CreateEditorWindow(IEditorDelegate& delegate, int width, int height, int fps, float scale,
+                                              const EditorWindowHost& host);
+
+}  // namespace iplug::igraphics

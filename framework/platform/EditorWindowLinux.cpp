@@ -1,0 +1,11 @@
+#include "EditorWindow.h"
+#include "IGraphicsLinux.h"
+
+namespace iplug::igraphics {
+
+std::unique_ptr<IGraphics> CreateEditorWindow(IEditorDelegate& delegate, int width, int height, int fps, float scale,
+                                              const EditorWindowHost& host) {
+  return IGraphicsLinux::Create(delegate, width, height, fps, scale, host);
+}
+
+}  // namespace iplug::igraphics

@@ -1,0 +1,7 @@
+#include "ScopedLocale.h"
+
+namespace orveltest {
+
+const char* const kCommaLocale = "Czech";
+
+}  // namespace orveltest
