@@ -2,6 +2,7 @@
 // The plug-in's fixed description, handed to the framework once at construction, and
 // the per-instance information a deliverable passes through to the plug-in unchanged.
 // Read-only after construction; any thread may read it.
+#include <array>
 #include <cstdint>
 
 namespace iplug {
@@ -12,6 +13,28 @@ constexpr std::uint32_t FourCC(const char (&code)[5]) {
          static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 16 |
          static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 8 |
          static_cast<std::uint32_t>(static_cast<unsigned char>(code[3]));
+}
+
+// The text of a version packed as Config::vendorVersion: "major.minor.patch", NUL-terminated
+// ("1.0.7" for 0x00010007).
+constexpr std::array<char, 16> VersionText(std::uint32_t version) {
+  std::array<char, 16> text{};
+  std::size_t at = 0;
+  const auto append = [&text, &at](std::uint32_t number) {
+    char digits[5]{};
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + number % 10);
+      number /= 10;
+    } while (number > 0);
+    while (count > 0) text[at++] = digits[--count];
+  };
+  append(version >> 16);
+  text[at++] = '.';
+  append((version >> 8) & 0xFF);
+  text[at++] = '.';
+  append(version & 0xFF);
+  return text;
 }
 
 enum EPlugType : std::int32_t { kPlugTypeEffect = 0, kPlugTypeInstrument = 1, kPlugTypeMidiEffect = 2 };

@@ -11,36 +11,6 @@ std::mutex gCreateLock;
 
 }  // namespace
 
-iplug::Config OrvelConfig() {
-  return iplug::Config{
-      .nParams = kNumParams,
-      .nPresets = 1,
-      .channelIOStr = "1-1 2-2",
-      .pluginName = "Orvel Normalizer",
-      .productName = "Orvel Normalizer",
-      .mfrName = "Tessary",
-      .vendorVersion = 0x00010007,
-      .uniqueID = iplug::FourCC("Orvn"),
-      .mfrID = iplug::FourCC("Tesy"),
-      .latency = LoudnessEngine::LatencyFor(LoudnessEngine::kDefaultSampleRate),
-      .plugDoesMidiIn = false,
-      .plugDoesMidiOut = false,
-      .plugDoesMPE = false,
-      .plugDoesChunks = false,
-      .plugType = iplug::kPlugTypeEffect,
-      .plugHasUI = true,
-      .plugWidth = 624,
-      .plugHeight = 496,
-      .plugMinWidth = 208,
-      .plugMaxWidth = 1872,
-      .plugMinHeight = 165,
-      .plugMaxHeight = 1488,
-      .plugHostResize = false,
-      .bundleID = "",
-      .appGroupID = "",
-  };
-}
-
 OrvelNormalizer::OrvelNormalizer(const iplug::InstanceInfo& info) : iplug::IPluginBase(info, OrvelConfig()) {
   InitParams();
   ReadUISettings();

@@ -1,7 +1,7 @@
 #pragma once
-// The plug-in class that both deliverables run: configuration, the 14 parameters (described
-// in ParamTable.h), the audio path into the engine, the parameter links, the idle handler, the preset actions and the
-// language switch.
+// The plug-in class that both deliverables run: the configuration (PluginConfig.h), the 14
+// parameters (described in ParamTable.h), the audio path into the engine, the parameter
+// links, the idle handler, the preset actions and the language switch.
 //
 // Threads: ProcessBlock and FillEngineSettings run on the audio thread; OnReset on the
 // thread that configures processing while no block runs; everything else on the
@@ -19,6 +19,7 @@
 #include "LoudnessEngine.h"
 #include "MeterHistory.h"
 #include "ParamTable.h"
+#include "PluginConfig.h"
 #include "UIText.h"
 
 // Work the editor's callbacks leave for the next idle call.
@@ -36,9 +37,6 @@ struct PendingPreset {
   float releaseMs = 0.0f;   // UP speed
   float attackMs = 0.0f;    // DOWN speed
 };
-
-// The configuration every instance hands to the framework.
-iplug::Config OrvelConfig();
 
 class OrvelNormalizer : public iplug::IPluginBase {
  public:

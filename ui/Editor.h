@@ -14,8 +14,8 @@ namespace orvelui {
 // functions of its editor delegate. The plug-in must outlive every editor it opens.
 void InstallEditor(OrvelNormalizer& plug);
 
-// The editor window for the plug-in inside the host's window, 624 x 496 units at the
-// host's scale, 60 frames per second; null when no window can be made there.
+// The platform's editor window for the plug-in inside the host's window, the configuration's
+// editor size at the host's scale, 60 frames per second; null when no window can be made there.
 std::unique_ptr<iplug::igraphics::IGraphics> MakeEditorWindow(OrvelNormalizer& plug,
                                                                const iplug::EditorWindowHost& host);
 

@@ -2,15 +2,15 @@
 // The editor's size, frame rate and fonts, and the tags under which the layout attaches the
 // controls that other code finds again. Sizes in editor units (the window is these times
 // the drawing scale in pixels).
+#include "PluginConfig.h"
 
 namespace orvelui {
 
-inline constexpr int kEditorWidth = 624;
-inline constexpr int kEditorHeight = 496;
+// The size and the version shown are the plug-in's configuration's.
+using ::kEditorHeight;
+using ::kEditorWidth;
+using ::kVersionText;
 inline constexpr int kEditorFps = 60;
-
-// The product's version as the editor shows it (the plug-in's configuration holds it too).
-inline constexpr const char* kVersionText = "1.0.7";
 
 // Font ids of the two embedded fonts, and the files they are loaded from.
 inline constexpr const char* kFontRegular = "Roboto";

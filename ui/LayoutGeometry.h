@@ -3,6 +3,7 @@
 // positions that several controls share are derived from two rules: seven column centres
 // spread over the width (the five main knobs on columns 1 to 5, the loudness-range
 // badges on 0 and 6) and the compressor panel's five columns between the two badges.
+#include "EditorConstants.h"
 #include "IRECT.h"
 #include "UITypes.h"
 
@@ -11,7 +12,7 @@ namespace orvelui::layout {
 // Rounds halves away from zero, as roundf does, for the layout's non-negative values.
 constexpr float RoundHalfAway(float v) { return static_cast<float>(static_cast<long>(v + 0.5f)); }
 
-inline constexpr IRECT kEditorRect{0.0f, 0.0f, 624.0f, 496.0f};
+inline constexpr IRECT kEditorRect{0.0f, 0.0f, static_cast<float>(kEditorWidth), static_cast<float>(kEditorHeight)};
 
 // --- Columns: x(k) = round(k x 524 / 6) + 50 for k = 0 to 6 ---
 inline constexpr float kColumnStep = 524.0f / 6.0f;
@@ -61,7 +62,8 @@ inline constexpr IRECT kInMeterRect{14.0f, 144.0f, 60.0f, 342.0f};
 inline constexpr IRECT kOutMeterRect{564.0f, 144.0f, 610.0f, 342.0f};
 inline constexpr IRECT kGraphRect{64.0f, 144.0f, 560.0f, 342.0f};
 inline constexpr float kStripMargin = 14.0f;
-inline constexpr float kStripCellWidth = static_cast<float>(static_cast<int>((624.0f - 2 * kStripMargin) / 6));
+inline constexpr float kStripCellWidth =
+    static_cast<float>(static_cast<int>((static_cast<float>(kEditorWidth) - 2 * kStripMargin) / 6));
 inline constexpr IRECT kValueStripRect{kStripMargin, 46.0f, kStripMargin + 6 * kStripCellWidth, 80.0f};
 inline constexpr IRECT kTargetLedRect{kOutMeterRect.MW() - 29.0f, kOutMeterRect.T - 47.0f, kOutMeterRect.MW() + 29.0f,
                                       kOutMeterRect.T - 5.0f};

@@ -1,8 +1,6 @@
 #include "ClassInfo.h"
 
-#include <string>
-
-#include "OrvelNormalizer.h"
+#include "PluginConfig.h"
 #include "Vst3Text.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 
@@ -12,12 +10,6 @@ namespace {
 
 constexpr const char* kSubCategories = "Fx|Mastering";
 constexpr const char* kSdkVersion = "VST 3.8.0";
-
-// "major.minor.patch" of a version with the major in the upper 16 bits.
-std::string VersionText(std::uint32_t version) {
-  return std::to_string(version >> 16) + '.' + std::to_string((version >> 8) & 0xFF) + '.' +
-         std::to_string(version & 0xFF);
-}
 
 }  // namespace
 
@@ -60,7 +52,7 @@ const Steinberg::PClassInfo2& ClassInfo2() {
     made.classFlags = Steinberg::Vst::kSimpleModeSupported;
     iplug::CopyText(made.subCategories, kSubCategories);
     iplug::CopyText(made.vendor, "");
-    iplug::CopyText(made.version, VersionText(config.vendorVersion));
+    iplug::CopyText(made.version, iplug::VersionText(config.vendorVersion).data());
     iplug::CopyText(made.sdkVersion, kSdkVersion);
     return made;
   }();
