@@ -7,9 +7,9 @@
 
 #include "AppIcon.h"
 #include "DesktopOpen.h"
+#include "EditorWindow.h"
 #include "ForwardedKeys.h"
 #include "HelpText.h"
-#include "IGraphicsLinux.h"
 #include "MainMenu.h"
 #include "MessageBoxes.h"
 #include "PreferencesDialog.h"
@@ -151,9 +151,9 @@ void MainWindow::ShowAbout() {
 
 iplug::RgbaImage MainWindow::CaptureEditor() const {
   if (!gStandaloneHost) return {};
-  auto* editor = dynamic_cast<iplug::igraphics::IGraphicsLinux*>(gStandaloneHost->Plug().GetPlugin().GetUI());
+  iplug::igraphics::IGraphics* editor = gStandaloneHost->Plug().GetPlugin().GetUI();
   if (!editor) return {};
-  iplug::RgbaImage image = editor->Capture();
+  iplug::RgbaImage image = iplug::igraphics::CaptureEditorWindow(*editor);
   for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
   return image;
 }

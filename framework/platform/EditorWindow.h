@@ -6,6 +6,7 @@
 
 #include "EditorWindowHost.h"
 #include "IGraphics.h"
+#include "RgbaImage.h"
 
 namespace iplug::igraphics {
 
@@ -14,5 +15,9 @@ namespace iplug::igraphics {
 // standard error, when none can be made there.
 std::unique_ptr<IGraphics> CreateEditorWindow(IEditorDelegate& delegate, int width, int height, int fps, float scale,
                                               const EditorWindowHost& host);
+
+// A frame of the editor window drawn now and read back: its pixels, upright; empty for a
+// context that CreateEditorWindow did not make.
+RgbaImage CaptureEditorWindow(IGraphics& editor);
 
 }  // namespace iplug::igraphics

@@ -8,4 +8,9 @@ std::unique_ptr<IGraphics> CreateEditorWindow(IEditorDelegate& delegate, int wid
   return IGraphicsLinux::Create(delegate, width, height, fps, scale, host);
 }
 
+RgbaImage CaptureEditorWindow(IGraphics& editor) {
+  auto* window = dynamic_cast<IGraphicsLinux*>(&editor);
+  return window ? window->Capture() : RgbaImage{};
+}
+
 }  // namespace iplug::igraphics

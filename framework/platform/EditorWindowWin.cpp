@@ -9,4 +9,6 @@ std::unique_ptr<IGraphics> CreateEditorWindow(IEditorDelegate&, int, int, int, f
   return nullptr;
 }
 
+RgbaImage CaptureEditorWindow(IGraphics&) { return {}; }
+
 }  // namespace iplug::igraphics

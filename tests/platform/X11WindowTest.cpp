@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "EditorWindow.h"
 #include "FakeClock.h"
 #include "GLibLoop.h"
 #include "GLibRun.h"
@@ -24,6 +25,7 @@
 #include "IGraphicsLinux.h"
 #include "MesaDriverStaysLoaded.h"
 #include "Occurrences.h"
+#include "RecordingBackend.h"
 
 // Last: Xlib's macros reach nothing above.
 #include <GL/glx.h>
@@ -203,6 +205,24 @@ TEST_F(X11Window, AFrameShowsTheControlsAtTheWindowsScale) {
     EXPECT_EQ(pixel[1], p.g);
     EXPECT_EQ(pixel[2], p.b);
   }
+}
+
+TEST_F(X11Window, ThePlatformsFactoryMakesThisWindowAndCapturesItsFramesOnly) {
+  iplug::EditorWindowHost host;
+  host.parent = parent;
+  host.timers = &loop;
+  host.events = &loop;
+  host.screenScale = 1.0f;
+  std::unique_ptr<IGraphics> made = iplug::igraphics::CreateEditorWindow(delegate, 150, 100, 60, kScale, host);
+  EXPECT_NE(dynamic_cast<iplug::igraphics::IGraphicsLinux*>(made.get()), nullptr);
+  made.reset();
+
+  const iplug::RgbaImage image = iplug::igraphics::CaptureEditorWindow(*ui);
+  ASSERT_EQ(image.width, static_cast<int>(150 * kScale));
+  ASSERT_EQ(image.height, static_cast<int>(100 * kScale));
+  EXPECT_EQ(image.pixels, ui->Capture().pixels);
+  IGraphics offscreen(delegate, 150, 100, 60, 1.0f, std::make_unique<iplug::igraphics::RecordingBackend>());
+  EXPECT_TRUE(iplug::igraphics::CaptureEditorWindow(offscreen).pixels.empty());
 }
 
 // A control that throws from a press, and from drawing while told to.
