@@ -98,8 +98,8 @@ int AudioStream::Render(double* output, double* input, std::uint32_t n) noexcept
   if (fade) ApplyLinearFade(input, nIn, n, ending);
   for (std::uint32_t frame = 0; frame < n;) {
     const std::uint32_t length = std::min(kBlockFrames - mBlockPosition, n - frame);
-    for (int c = 0; c < nIn; ++c) mInputPointers[static_cast<std::size_t>(c)] = input + static_cast<std::size_t>(c) * n + frame;
-    for (int c = 0; c < nOut; ++c) mOutputPointers[static_cast<std::size_t>(c)] = output + static_cast<std::size_t>(c) * n + frame;
+    for (std::size_t c = 0; c < static_cast<std::size_t>(nIn); ++c) mInputPointers[c] = input + c * n + frame;
+    for (std::size_t c = 0; c < static_cast<std::size_t>(nOut); ++c) mOutputPointers[c] = output + c * n + frame;
     mPlug.ProcessFromHost(nIn > 0 ? mInputPointers.data() : nullptr, nOut > 0 ? mOutputPointers.data() : nullptr,
                           static_cast<int>(length));
     frame += length;
