@@ -56,7 +56,7 @@ class HostFixture : public testing::Test {
 
   Vst3Module module;
   Steinberg::IPtr<Steinberg::IPluginFactory> factory;
-  RunLoopHost host;            // outlives every effect
+  TestHost host;               // outlives every effect
   ComponentHandler handler;
 };
 
