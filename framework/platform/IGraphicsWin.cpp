@@ -47,6 +47,7 @@ struct WglWindow {
   HDC device = nullptr;
   HGLRC context = nullptr;
   FramebufferObject frame;
+  bool destroyed = false;  // with its parent, by Windows: nothing is drawn into it any more
   bool cursorHidden = false;
   float scale = 1.0f;  // pixels per unit
   int widthPx = 0, heightPx = 0;
@@ -59,7 +60,7 @@ struct WglWindow {
 
   // False, touching no context, once the window is gone.
   bool MakeCurrent() const {
-    if (!context || !::IsWindow(window)) return false;
+    if (!context || destroyed) return false;
     return (::wglGetCurrentContext() == context && ::wglGetCurrentDC() == device) ||
            ::wglMakeCurrent(device, context) != 0;
   }
@@ -74,6 +75,10 @@ WglWindow::~WglWindow() {
   afterClose.reset();
   if (::GetCapture() == window) ::ReleaseCapture();
   // The keyboard goes back to the host's window rather than to nowhere.
+  if (destroyed) {
+    DestroyClassWindow(nullptr, kWindowClass);
+    return;
+  }
   if (window && ::GetFocus() == window) ::SetFocus(parent);
   if (device) ::ReleaseDC(window, device);
   if (window) DestroyClassWindow(window, kWindowClass);
@@ -194,6 +199,12 @@ bool IGraphicsWin::HandleMessage(unsigned message, std::uintptr_t wParam, std::i
         ::SetCursor(mWindow->cursorHidden ? nullptr : ArrowCursor());
         result = TRUE;
         break;
+      case WM_NCDESTROY:
+        // A host that destroys its window before closing the editor: its GL context stays,
+        // drawing nothing, until the editor closes.
+        mWindow->destroyed = true;
+        handled = false;
+        break;
       case WM_GETDLGCODE:
         result = DLGC_WANTALLKEYS | DLGC_WANTCHARS;  // a host's dialog keeps no key for itself
         break;
@@ -266,18 +277,21 @@ bool IGraphicsWin::OnKey(unsigned message, std::uintptr_t wParam) {
     const char32_t character = mCharacters.Read(static_cast<std::uint16_t>(wParam));
     if (character == 0) return true;  // half a character
     const IKeyPress key = KeyPressFromCharacter(character, mod);
-    // Control characters come with the editing keys' own presses, which went before.
-    if (key.utf8[0] == '\0') return IsTextEntryOpen();
+    // A control character comes after the press of its key (Return, Backspace, Escape, a
+    // Ctrl combination) and goes where that press went.
+    if (key.utf8[0] == '\0') return mKeyDownUsed;
     return OnKeyDown(mPointerX, mPointerY, key);
   }
   const IKeyPress key = KeyPressFromVirtualKey(static_cast<unsigned>(wParam), mod);
-  if (key.VK != kVKNone && OnKeyDown(mPointerX, mPointerY, key)) return true;
-  // The prompt waits for the character this key types.
-  return message == WM_KEYDOWN && key.VK == kVKNone && IsTextEntryOpen();
+  // An editing key the prompt or a menu takes; or any other key while the prompt is open,
+  // which waits for the character the key types.
+  mKeyDownUsed = (key.VK != kVKNone && OnKeyDown(mPointerX, mPointerY, key)) ||
+                 (message == WM_KEYDOWN && key.VK == kVKNone && IsTextEntryOpen());
+  return mKeyDownUsed;
 }
 
 void IGraphicsWin::PassToParent(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-  ::PostMessageW(mWindow->parent, message, wParam, lParam);
+  ::SendMessageW(mWindow->parent, message, wParam, lParam);
 }
 
 void IGraphicsWin::OnFrame() {

@@ -15,7 +15,10 @@
 // ends the press. Double-clicks are IGraphics' own (the window's double-click messages are
 // presses). The wheel goes to the control under the pointer. Editing keys and typed
 // characters go to the value prompt or a popup menu; keys the editor does not use go on to
-// the parent window. The cursor is the arrow, or none while IGraphics hides it.
+// the parent window, with the characters they type (sent: the host's message loop does not
+// translate them a second time). The cursor is the arrow, or
+// none while IGraphics hides it. A window that Windows destroys with its parent before the
+// editor closes draws nothing more.
 //
 // No thread of its own: a frame timer from the embedding side's timer factory drives it (a
 // message-only window's timers on the thread's message loop, Win32Loop); the context's file
@@ -89,6 +92,7 @@ class IGraphicsWin final : private detail::WglWindowOwner, public IGraphics {
   CallbackGuard mMessageGuard{"Editor window: a window message"};
   CallbackGuard mFrameGuard{"Editor window: a frame"};
   CharacterReader mCharacters;
+  bool mKeyDownUsed = false;                 // the editor took the last key press
   bool mExposed = true;                      // the window needs showing although nothing is dirty
   bool mDrawn = false;                       // the framebuffer object holds a frame
   bool mTrackingLeave = false;               // the window asked to hear when the pointer leaves it
