@@ -163,9 +163,9 @@ double ShortTermLoudnessAtTheEnd(const std::vector<std::vector<double>>& signal,
   return loudness;
 }
 
-// The gain rider brings a signal up or down to the target loudness, measured by a reference meter
-// over the last 3 s, and the limiter holds every output sample under the ceiling, also when
-// the target would need louder peaks than the ceiling allows.
+// The gain rider brings a signal up or down to the target loudness, measured by a reference
+// meter over the last 3 s, and the limiter holds every output sample under the ceiling, also
+// when the target would need louder peaks than the ceiling allows.
 TEST_F(Processing, TheOutputReachesTheTargetLoudnessUnderTheCeiling) {
   const struct {
     const char* name;
