@@ -73,12 +73,12 @@ WglWindow::~WglWindow() {
     ::wglDeleteContext(context);
   }
   afterClose.reset();
-  if (::GetCapture() == window) ::ReleaseCapture();
-  // The keyboard goes back to the host's window rather than to nowhere.
-  if (destroyed) {
+  if (destroyed) {  // with its device context
     DestroyClassWindow(nullptr, kWindowClass);
     return;
   }
+  if (window && ::GetCapture() == window) ::ReleaseCapture();
+  // The keyboard goes back to the host's window rather than to nowhere.
   if (window && ::GetFocus() == window) ::SetFocus(parent);
   if (device) ::ReleaseDC(window, device);
   if (window) DestroyClassWindow(window, kWindowClass);

@@ -3,12 +3,14 @@
 // a drag on a knob reach the host as one edit of its parameter (finer with Shift or Ctrl,
 // on outside the window while the mouse is captured), Ctrl+click and the wheel edit, a
 // double-click opens the value prompt, which takes typed keys, keys the editor does not use
-// go to the host's window, a right press opens the host's menu, and a host change shows.
+// go to the host's window, a right press opens the host's menu, a host change shows, and the
+// PRESET menu's file dialog holds nothing up.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "TempHome.h"
 #include "WindowFixture.h"
 
 namespace vst3test {
@@ -19,6 +21,20 @@ constexpr int kBackgroundX = 5, kBackgroundY = 200;     // a point where only th
 // The TARGET LUFS knob, in editor units (pixels at scale 1).
 constexpr int kKnobL = 101, kKnobT = 384, kKnobSize = 72;
 constexpr int kKnobX = kKnobL + kKnobSize / 2, kKnobY = kKnobT + kKnobSize / 2;
+// The PRESET button, and the "Save preset..." entry of the menu it opens (below four groups
+// and a separator).
+constexpr int kPresetX = 260, kPresetY = 22;
+constexpr int kSaveEntryX = 244, kSaveEntryY = 144;
+
+// A visible dialog box of this process (the file dialog); null when there is none.
+HWND FileDialog() {
+  for (HWND window = nullptr; (window = ::FindWindowExW(nullptr, window, L"#32770", nullptr));) {
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    if (process == ::GetCurrentProcessId() && ::IsWindowVisible(window)) return window;
+  }
+  return nullptr;
+}
 
 class Editing : public WindowFixture {
  protected:
@@ -186,6 +202,29 @@ TEST_F(Editing, AHostChangeShowsInTheOpenEditorAsAFreshEditorShowsIt) {
   ASSERT_TRUE(Open());
   Turn(3);
   EXPECT_EQ(Knob(), shown);
+}
+
+// The PRESET menu's save entry shows the file dialog on a thread of its own: the host's
+// thread goes on, and the editor with it, and closing the editor closes the dialog.
+TEST_F(Editing, ThePresetDialogLeavesTheHostRunningAndGoesWithTheEditor) {
+  const orveltest::TempHome temp;
+  ASSERT_TRUE(Open());
+  Mouse(editor, WM_LBUTTONDOWN, kPresetX, kPresetY, MK_LBUTTON);
+  Mouse(editor, WM_LBUTTONUP, kPresetX, kPresetY);
+  Turn(2);
+  Mouse(editor, WM_LBUTTONDOWN, kSaveEntryX, kSaveEntryY, MK_LBUTTON);
+  Mouse(editor, WM_LBUTTONUP, kSaveEntryX, kSaveEntryY);
+  ASSERT_TRUE(RunUntil([] { return FileDialog() != nullptr; }, 40));  // Wine may be slow with its first one
+
+  const std::vector<unsigned long> before = Knob();
+  effect->SetPlain(kTargetLufs, -30.0);
+  EXPECT_TRUE(RunUntil([&] { return Knob() != before; }));  // drawn while the dialog is shown
+  EXPECT_NE(FileDialog(), nullptr);
+
+  EXPECT_EQ(view->removed(), Steinberg::kResultOk);
+  view = nullptr;
+  EXPECT_EQ(FileDialog(), nullptr);
+  EXPECT_TRUE(PluginWindows().empty());
 }
 
 TEST_F(Editing, TheCursorOverTheEditorIsTheArrow) {

@@ -70,8 +70,8 @@ Steinberg::IPtr<Steinberg::IPlugView> WindowFixture::AttachView(Effect& effect, 
   return view;
 }
 
-bool WindowFixture::RunUntil(const std::function<bool()>& done) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+bool WindowFixture::RunUntil(const std::function<bool()>& done, int seconds) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (!done()) {
     if (std::chrono::steady_clock::now() > giveUp) return false;
     PumpMessages(5);

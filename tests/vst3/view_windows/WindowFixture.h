@@ -33,9 +33,9 @@ class WindowFixture : public HostFixture {
   // attached to window (the fixture's parent when null); null, with a test failure, when any
   // step fails.
   Steinberg::IPtr<Steinberg::IPlugView> AttachView(Effect& effect, float scale = 0.0f, HWND window = nullptr);
-  // Turns the message loop until done holds; false when it still does not after 10 s (a
-  // guard against a hanging test, not a measurement).
-  bool RunUntil(const std::function<bool()>& done);
+  // Turns the message loop until done holds; false when it still does not after some
+  // seconds (a guard against a hanging test, not a measurement).
+  bool RunUntil(const std::function<bool()>& done, int seconds = 10);
   // Turns the message loop for a few frames (about 20 ms each).
   void Turn(int frames);
 
