@@ -1,10 +1,10 @@
 #include "IGraphicsWin.h"
 
 #include <algorithm>
-#include <iostream>
 #include <optional>
 #include <stdexcept>
 
+#include "EditorWindowStart.h"
 #include "FramebufferObject.h"
 #include "NanoVGBackend.h"
 #include "Win32Window.h"
@@ -111,18 +111,13 @@ WglWindowOwner::~WglWindowOwner() = default;
 
 std::unique_ptr<IGraphicsWin> IGraphicsWin::Create(IEditorDelegate& delegate, int width, int height, int fps,
                                                    float scale, const EditorWindowHost& host) {
-  if (!host.timers || !host.events || width <= 0 || height <= 0 || fps <= 0 || !(scale > 0.0f)) return nullptr;
+  if (!CanMakeEditorWindow(width, height, fps, scale, host)) return nullptr;
   const WglContextKeeper keep;
-  try {
+  return MakeEditorWindowOrReport([&] {
     std::unique_ptr<IGraphicsWin> window(new IGraphicsWin(delegate, width, height, fps, scale, host));
     if (!window->Start(host, fps)) throw std::runtime_error("the loop refuses the frame timer");
     return window;
-  } catch (const std::exception& e) {
-    std::cerr << "Editor window: " << e.what() << ".\n";
-  } catch (...) {
-    std::cerr << "Editor window: it cannot be made.\n";
-  }
-  return nullptr;
+  });
 }
 
 IGraphicsWin::IGraphicsWin(IEditorDelegate& delegate, int width, int height, int fps, float scale,

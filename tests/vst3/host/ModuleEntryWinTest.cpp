@@ -6,13 +6,7 @@
 #include "FileContents.h"
 #include "HostFixture.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "Win32Api.h"
 
 namespace vst3test {
 namespace {

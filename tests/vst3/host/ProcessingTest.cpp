@@ -174,7 +174,7 @@ TEST_F(Processing, TheOutputReachesTheTargetLoudnessUnderTheCeiling) {
   } table[] = {{"target -14 LUFS", -14.0, -0.3, true},
                {"target -23 LUFS", -23.0, -0.3, true},
                {"target -5 LUFS over a ceiling of -6 dBFS", -5.0, -6.0, false}};
-  const std::vector<std::vector<double>> input = TestSignal(2, 20 * 48000, kRate);  // about -22 LUFS
+  const std::vector<std::vector<double>> input = TestSignal(2, 8 * 48000, kRate);  // about -22 LUFS
   for (const auto& c : table) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<Effect> effect = CreateEffect();

@@ -2,13 +2,7 @@
 
 #include "Vst3Module.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "Win32Api.h"
 
 namespace vst3test {
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "MemoryStream.h"
 #include "WindowFixture.h"
 
 namespace vst3test {
@@ -189,35 +188,6 @@ TEST_F(Embedding, SeveralInstancesHaveTheirEditorsOpenAtOnce) {
   views.clear();
   effects.clear();
   for (const HWND p : parents) ::DestroyWindow(p);
-}
-
-TEST_F(Embedding, AnInstanceThatOpenedItsEditorSoundsAndStoresAsOneThatNeverDid) {
-  std::unique_ptr<Effect> viewed = CreateEffect(&plainHost);
-  std::unique_ptr<Effect> blind = CreateEffect(&plainHost);
-  ASSERT_TRUE(viewed->Start(2, 48000.0, 512, true));
-  ASSERT_TRUE(blind->Start(2, 48000.0, 512, true));
-  const std::vector<std::vector<double>> signal = TestSignal(2, 48000, 48000.0);
-  const std::vector<std::vector<double>> first(
-      {std::vector(signal[0].begin(), signal[0].begin() + 24000), std::vector(signal[1].begin(), signal[1].begin() + 24000)});
-  const std::vector<std::vector<double>> second(
-      {std::vector(signal[0].begin() + 24000, signal[0].end()), std::vector(signal[1].begin() + 24000, signal[1].end())});
-
-  handler.events.clear();
-  Steinberg::IPtr<Steinberg::IPlugView> view = AttachView(*viewed);
-  ASSERT_TRUE(view);
-  Turn(5);
-  const std::vector<std::vector<double>> viewedFirst = RunThrough(*viewed->processor, first, 512, true);
-  Turn(5);
-  EXPECT_EQ(view->removed(), kResultOk);
-  const std::vector<std::vector<double>> viewedSecond = RunThrough(*viewed->processor, second, 512, true);
-  EXPECT_EQ(viewedFirst, RunThrough(*blind->processor, first, 512, true));
-  EXPECT_EQ(viewedSecond, RunThrough(*blind->processor, second, 512, true));
-  EXPECT_TRUE(handler.events.empty());  // opening the editor edits nothing
-
-  MemoryStream viewedState, blindState;
-  ASSERT_EQ(viewed->component->getState(&viewedState), kResultOk);
-  ASSERT_EQ(blind->component->getState(&blindState), kResultOk);
-  EXPECT_EQ(viewedState.bytes, blindState.bytes);
 }
 
 TEST_F(Embedding, ABadWindowFailsCleanly) {

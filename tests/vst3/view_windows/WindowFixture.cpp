@@ -48,26 +48,7 @@ HWND WindowFixture::MakeWindow(int w, int h) {
 }
 
 Steinberg::IPtr<Steinberg::IPlugView> WindowFixture::AttachView(Effect& effect, float scale, HWND window) {
-  Steinberg::IPtr<Steinberg::IPlugView> view =
-      Steinberg::owned(effect.controller->createView(Steinberg::Vst::ViewType::kEditor));
-  if (!view) {
-    ADD_FAILURE() << "no view";
-    return nullptr;
-  }
-  EXPECT_EQ(view->isPlatformTypeSupported(Steinberg::kPlatformTypeHWND), Steinberg::kResultTrue);
-  EXPECT_EQ(view->setFrame(&frame), Steinberg::kResultOk);
-  if (scale > 0.0f) {
-    Steinberg::FUnknownPtr<Steinberg::IPlugViewContentScaleSupport> scaling(view);
-    if (!scaling || scaling->setContentScaleFactor(scale) != Steinberg::kResultTrue) {
-      ADD_FAILURE() << "scale " << scale << " refused";
-      return nullptr;
-    }
-  }
-  if (view->attached(window ? window : parent, Steinberg::kPlatformTypeHWND) != Steinberg::kResultOk) {
-    ADD_FAILURE() << "not attached";
-    return nullptr;
-  }
-  return view;
+  return AttachEditorView(effect, frame, scale, window ? window : parent, Steinberg::kPlatformTypeHWND);
 }
 
 bool WindowFixture::RunUntil(const std::function<bool()>& done, int seconds) {

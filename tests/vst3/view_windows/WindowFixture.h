@@ -7,13 +7,7 @@
 // back buffer, where the editor copies each frame it shows (Wine's SwapBuffers for a child
 // window copies that buffer out and leaves it as it was; the front buffer stays black).
 // Input is posted to the editor's window as the window system posts it.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "Win32Api.h"
 
 #include <functional>
 #include <vector>

@@ -4,13 +4,7 @@
 // the test turns (PumpMessages; FireTimers waits for the idle timer's period). What the
 // plug-in leaves on the thread is seen through its module's windows: every window of a class
 // that the module registered, with its timers (PluginWindows, timers.empty).
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "Win32Api.h"
 
 #include <chrono>
 #include <vector>
