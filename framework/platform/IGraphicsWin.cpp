@@ -205,7 +205,10 @@ bool IGraphicsWin::HandleMessage(unsigned message, std::uintptr_t wParam, std::i
         break;
       case WM_KEYDOWN:
       case WM_SYSKEYDOWN:
+      case WM_KEYUP:
+      case WM_SYSKEYUP:
       case WM_CHAR:
+      case WM_SYSCHAR:
         if (!OnKey(message, wParam)) PassToParent(message, wParam, lParam);
         break;
       default:
@@ -267,6 +270,9 @@ void IGraphicsWin::OnCaptureLost() {
 }
 
 bool IGraphicsWin::OnKey(unsigned message, std::uintptr_t wParam) {
+  // Alt's keys are the host's (its menus); a key's release goes where the last press went.
+  if (message == WM_SYSCHAR) return false;
+  if (message == WM_KEYUP || message == WM_SYSKEYUP) return mKeyDownUsed;
   const KeyModifiers mod = HeldModifiers();
   if (message == WM_CHAR) {
     const char32_t character = mCharacters.Read(static_cast<std::uint16_t>(wParam));

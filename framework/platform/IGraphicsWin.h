@@ -15,10 +15,10 @@
 // ends the press. Double-clicks are IGraphics' own (the window's double-click messages are
 // presses). The wheel goes to the control under the pointer. Editing keys and typed
 // characters go to the value prompt or a popup menu; keys the editor does not use go on to
-// the parent window, with the characters they type (sent: the host's message loop does not
-// translate them a second time). The cursor is the arrow, or
-// none while IGraphics hides it. A window that Windows destroys with its parent before the
-// editor closes draws nothing more.
+// the parent window with their releases and the characters they type, as do Alt's keys
+// (sent: the host's message loop does not translate them a second time). The cursor is the
+// arrow, or none while IGraphics hides it. A window that Windows destroys with its parent
+// before the editor closes draws nothing more.
 //
 // No thread of its own: a frame timer from the embedding side's timer factory drives it (a
 // message-only window's timers on the thread's message loop, Win32Loop); the context's file
@@ -83,7 +83,7 @@ class IGraphicsWin final : private detail::WglWindowOwner, public IGraphics {
   void OnWheel(std::uintptr_t wParam, std::intptr_t lParam);
   // Ends the press without a release (the capture went elsewhere).
   void OnCaptureLost();
-  // A key: true when the editor used it (or waits for the character it types).
+  // A key's message: true when the editor used it (or waits for the character it types).
   bool OnKey(unsigned message, std::uintptr_t wParam);
   // The message to the parent window, for a key the editor does not use.
   void PassToParent(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);

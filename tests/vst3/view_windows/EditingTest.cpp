@@ -163,8 +163,8 @@ TEST_F(Editing, KeysTheEditorDoesNotUseGoOnToTheHostsWindow) {
   PressKey(editor, 'A');
   PressKey(editor, VK_RETURN);
   Turn(2);
-  EXPECT_EQ(hostKeys, (std::vector<KeyMessage>{{WM_KEYDOWN, 'A'}, {WM_CHAR, L'a'}, {WM_KEYDOWN, VK_RETURN},
-                                               {WM_CHAR, L'\r'}}));
+  EXPECT_EQ(hostKeys, (std::vector<KeyMessage>{{WM_KEYDOWN, 'A'}, {WM_CHAR, L'a'}, {WM_KEYUP, 'A'},
+                                               {WM_KEYDOWN, VK_RETURN}, {WM_CHAR, L'\r'}, {WM_KEYUP, VK_RETURN}}));
   EXPECT_TRUE(handler.events.empty());
 }
 

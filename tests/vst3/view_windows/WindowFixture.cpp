@@ -11,7 +11,8 @@ namespace {
 constexpr wchar_t kHostWindowClass[] = L"OrvelTestHostWindow";
 
 LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_KEYDOWN || message == WM_CHAR) WindowFixture::hostKeys.push_back({message, wParam});
+  if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR)
+    WindowFixture::hostKeys.push_back({message, wParam});
   return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -134,6 +135,8 @@ void WindowFixture::Wheel(HWND window, int px, int py, int notches, WPARAM held)
 void WindowFixture::PressKey(HWND window, UINT virtualKey) {
   const UINT scanCode = ::MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
   ::PostMessageW(window, WM_KEYDOWN, virtualKey, static_cast<LPARAM>(1 | scanCode << 16));
+  PumpMessages(0);
+  ::PostMessageW(window, WM_KEYUP, virtualKey, static_cast<LPARAM>(1 | scanCode << 16 | 3u << 30));
   PumpMessages(0);
 }
 

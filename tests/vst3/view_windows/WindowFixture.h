@@ -50,9 +50,9 @@ class WindowFixture : public HostFixture {
   static void Mouse(HWND window, UINT message, int px, int py, WPARAM held = 0);
   // A wheel turn of notches over (px, py) of the window's client area, and handled.
   static void Wheel(HWND window, int px, int py, int notches, WPARAM held = 0);
-  // A key pressed, as the window system posts it to the window with the keyboard focus, and
-  // handled: the host's message loop (PumpMessages) translates it into the character it
-  // types, which follows it.
+  // A key pressed and released, as the window system posts them to the window with the
+  // keyboard focus, and handled: the host's message loop (PumpMessages) translates the press
+  // into the character it types, which follows it.
   static void PressKey(HWND window, UINT virtualKey);
 
   HWND parent = nullptr;
