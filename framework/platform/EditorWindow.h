@@ -1,7 +1,7 @@
 #pragma once
 // The platform's editor window inside the embedding side's window: on Linux IGraphicsLinux
-// (an X11 child window drawn with GLX). No Windows editor window is built yet: there it makes
-// none. User-interface thread.
+// (an X11 child window drawn with GLX), on Windows IGraphicsWin (a child window drawn with
+// WGL). User-interface thread.
 #include <memory>
 
 #include "EditorWindowHost.h"
