@@ -5,6 +5,7 @@
 // editor. User-interface thread.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace iplug {
 
@@ -12,10 +13,12 @@ class ITimerFactory;
 class IEventSource;
 
 struct EditorWindowHost {
-  unsigned long parent = 0;  // the native window to open in (an X window id); 0 for the screen's root
+  // The native window to open in: an X window id (0 for the screen's root), or an HWND.
+  std::uintptr_t parent = 0;
   ITimerFactory* timers = nullptr;
   IEventSource* events = nullptr;
-  // Pixels per editor unit of the screen; 0 takes the display's own (Xft.dpi / 96, 1 when unset).
+  // Pixels per editor unit of the screen; 0 takes the display's own (X11: Xft.dpi / 96, 1 when
+  // unset; Windows: the parent window's DPI / 96).
   float screenScale = 0.0f;
 };
 

@@ -1,5 +1,7 @@
 # Writes a C++ source that holds files as byte arrays, with a table of them by file name.
-# Run as: cmake -DOUTPUT=<file.cpp> -DFILES=<path;path...> -P EmbedFiles.cmake
+# Files named in RESOURCES (Windows: the module's resources hold them) get a table entry
+# with their name and no bytes.
+# Run as: cmake -DOUTPUT=<file.cpp> -DFILES=<path;path...> [-DRESOURCES=<name;name...>] -P EmbedFiles.cmake
 if(NOT OUTPUT OR NOT FILES)
   message(FATAL_ERROR "EmbedFiles.cmake needs OUTPUT and FILES")
 endif()
@@ -22,6 +24,10 @@ foreach(path IN LISTS FILES)
   string(APPEND body "// ${name}\nconst unsigned char kFile${index}[] = {\n${bytes}\n};\n\n")
   string(APPEND table "    {\"${name}\", {kFile${index}, sizeof(kFile${index})}},\n")
   math(EXPR index "${index} + 1")
+endforeach()
+
+foreach(name IN LISTS RESOURCES)
+  string(APPEND table "    {\"${name}\", {}},\n")
 endforeach()
 
 string(APPEND body "}  // namespace\n\nconst EmbeddedFile kEmbeddedFiles[] = {\n${table}};\n")

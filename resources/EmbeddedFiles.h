@@ -9,7 +9,7 @@ namespace iplug {
 
 struct EmbeddedFile {
   const char* name;  // file name without folder, e.g. "Roboto-Bold.ttf"
-  std::span<const unsigned char> data;
+  std::span<const unsigned char> data;  // empty where the module's resources hold the bytes (Windows)
 };
 
 // The bytes of the embedded file with exactly this name; empty when there is none.

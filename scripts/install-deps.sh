@@ -20,6 +20,8 @@ packages=(
   # variant beside it the unsuffixed names switch to that one, which has no std::thread),
   # Wine to run its tests, and dpkg-source for the third-party sources it compiles
   g++-mingw-w64-x86-64-posix wine64 wine dpkg-dev
+  # packing the Windows bundle (scripts/package-windows.sh)
+  zip
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, then builds and runs every test three ways: a normal
 # build, a build with AddressSanitizer + UndefinedBehaviorSanitizer, and the
-# threaded tests under ThreadSanitizer; then cross-builds the Windows tree and runs its
-# tests as Windows programs under Wine.
+# threaded tests under ThreadSanitizer; then cross-builds the Windows tree, runs its tests as
+# Windows programs under Wine and packs the Windows VST3 bundle into dist/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -37,5 +37,6 @@ echo "== Windows (mingw-w64), the tests under Wine"
 scripts/fetch-windows-sources.sh
 configure_and_build build/windows -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64-x86_64.cmake
 scripts/windows-tests.sh build/windows -j "$jobs"
+scripts/package-windows.sh build/windows
 
 echo "== all tests passed"

@@ -27,6 +27,9 @@ mkdir -p "$WINEPREFIX"
 # Wine's own background programs (services, the desktop) start now, holding /dev/null: when
 # the first test started them, they held its output open and ctest waited for them to end.
 "$wine" wineboot --init >/dev/null 2>&1
+# No window manager runs on the virtual display: Wine manages the windows itself (else hiding
+# or destroying a shown top-level window waits 2 s for a window manager's answer).
+"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 status=0
 ctest --test-dir "$build" --output-on-failure "$@" || status=$?
 "$server" --kill

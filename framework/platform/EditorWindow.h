@@ -1,7 +1,7 @@
 #pragma once
 // The platform's editor window inside the embedding side's window: on Linux IGraphicsLinux
-// (an X11 child window drawn with GLX). No Windows editor window is built yet: there it makes
-// none. User-interface thread.
+// (an X11 child window drawn with GLX), on Windows IGraphicsWin (a child window drawn with
+// WGL). User-interface thread.
 #include <memory>
 
 #include "EditorWindowHost.h"
@@ -17,7 +17,8 @@ std::unique_ptr<IGraphics> CreateEditorWindow(IEditorDelegate& delegate, int wid
                                               const EditorWindowHost& host);
 
 // A frame of the editor window drawn now and read back: its pixels, upright; empty for a
-// context that CreateEditorWindow did not make.
+// context that CreateEditorWindow did not make, and on Windows, whose window does not read
+// its frames back yet.
 RgbaImage CaptureEditorWindow(IGraphics& editor);
 
 }  // namespace iplug::igraphics

@@ -1,12 +1,11 @@
-#include <iostream>
-
 #include "EditorWindow.h"
+#include "IGraphicsWin.h"
 
 namespace iplug::igraphics {
 
-std::unique_ptr<IGraphics> CreateEditorWindow(IEditorDelegate&, int, int, int, float, const EditorWindowHost&) {
-  std::cerr << "Editor: this build has no Windows editor window yet.\n";
-  return nullptr;
+std::unique_ptr<IGraphics> CreateEditorWindow(IEditorDelegate& delegate, int width, int height, int fps, float scale,
+                                              const EditorWindowHost& host) {
+  return IGraphicsWin::Create(delegate, width, height, fps, scale, host);
 }
 
 RgbaImage CaptureEditorWindow(IGraphics&) { return {}; }

@@ -22,6 +22,9 @@
   X(void, glBindBuffer, (GLenum target, GLuint buffer), (target, buffer)) \
   X(void, glBindFramebuffer, (GLenum target, GLuint framebuffer), (target, framebuffer)) \
   X(void, glBindRenderbuffer, (GLenum target, GLuint renderbuffer), (target, renderbuffer)) \
+  X(void, glBlitFramebuffer, (GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0, GLint dstY0, \
+    GLint dstX1, GLint dstY1, GLbitfield mask, GLenum filter), \
+    (srcX0, srcY0, srcX1, srcY1, dstX0, dstY0, dstX1, dstY1, mask, filter)) \
   X(void, glBlendFuncSeparate, (GLenum sfactorRGB, GLenum dfactorRGB, GLenum sfactorAlpha, GLenum dfactorAlpha), \
     (sfactorRGB, dfactorRGB, sfactorAlpha, dfactorAlpha)) \
   X(void, glBufferData, (GLenum target, GLsizeiptr size, const void *data, GLenum usage), \

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "EditorWindowStart.h"
 #include "Framebuffer.h"
 #include "NanoVGBackend.h"
 #include "PngFile.h"
@@ -201,18 +202,13 @@ X11WindowOwner::~X11WindowOwner() = default;
 
 std::unique_ptr<IGraphicsLinux> IGraphicsLinux::Create(IEditorDelegate& delegate, int width, int height, int fps,
                                                        float scale, const EditorWindowHost& host) {
-  if (!host.timers || !host.events || width <= 0 || height <= 0 || fps <= 0 || !(scale > 0.0f)) return nullptr;
+  if (!CanMakeEditorWindow(width, height, fps, scale, host)) return nullptr;
   const detail::CurrentContextKeeper keep;
-  try {
+  return MakeEditorWindowOrReport([&] {
     std::unique_ptr<IGraphicsLinux> window(new IGraphicsLinux(delegate, width, height, fps, scale, host));
     if (!window->Start(host, fps)) throw std::runtime_error("the loop refuses the frame timer or the X connection");
     return window;
-  } catch (const std::exception& e) {
-    std::cerr << "Editor window: " << e.what() << ".\n";
-  } catch (...) {
-    std::cerr << "Editor window: it cannot be made.\n";
-  }
-  return nullptr;
+  });
 }
 
 IGraphicsLinux::IGraphicsLinux(IEditorDelegate& delegate, int width, int height, int fps, float scale,

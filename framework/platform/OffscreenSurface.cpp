@@ -1,9 +1,5 @@
 #include "OffscreenSurface.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-
-#include "Framebuffer.h"
 #include "OffscreenContext.h"
 
 namespace iplug {
@@ -20,38 +16,19 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(int widthPx, int heig
 OffscreenSurface::OffscreenSurface(int widthPx, int heightPx, std::unique_ptr<OffscreenContext> context)
     : mWidth(widthPx), mHeight(heightPx), mContext(std::move(context)) {}
 
-bool OffscreenSurface::Init(bool withStencil) {
-  glGenFramebuffers(1, &mFramebuffer);
-  glGenRenderbuffers(2, mRenderbuffers);
-  glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
-  glBindRenderbuffer(GL_RENDERBUFFER, mRenderbuffers[0]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, mWidth, mHeight);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mRenderbuffers[0]);
-  glBindRenderbuffer(GL_RENDERBUFFER, mRenderbuffers[1]);
-  glRenderbufferStorage(GL_RENDERBUFFER, withStencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24, mWidth, mHeight);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, withStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                            GL_RENDERBUFFER, mRenderbuffers[1]);
-  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-}
+bool OffscreenSurface::Init(bool withStencil) { return mFramebuffer.Create(mWidth, mHeight, withStencil); }
 
 OffscreenSurface::~OffscreenSurface() {
-  if (MakeCurrent()) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteRenderbuffers(2, mRenderbuffers);
-    glDeleteFramebuffers(1, &mFramebuffer);
-  }
+  if (MakeCurrent()) mFramebuffer.Delete();
   mContext.reset();  // after the framebuffer it holds
 }
 
 bool OffscreenSurface::MakeCurrent() {
   if (!mContext->MakeCurrent()) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+  mFramebuffer.Bind();
   return true;
 }
 
-RgbaImage OffscreenSurface::Read() {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
-  return ReadFramebuffer(mWidth, mHeight);
-}
+RgbaImage OffscreenSurface::Read() { return mFramebuffer.Read(); }
 
 }  // namespace iplug

@@ -7,6 +7,7 @@
 // User-interface thread; one thread per surface. Sizes in pixels.
 #include <memory>
 
+#include "FramebufferObject.h"
 #include "RgbaImage.h"
 
 namespace iplug {
@@ -36,8 +37,7 @@ class OffscreenSurface {
 
   int mWidth, mHeight;
   std::unique_ptr<OffscreenContext> mContext;
-  unsigned mFramebuffer = 0;
-  unsigned mRenderbuffers[2] = {0, 0};  // colour, depth and stencil
+  FramebufferObject mFramebuffer;
 };
 
 }  // namespace iplug

@@ -7,6 +7,7 @@
 #include "HostShield.h"
 #include "IPlugVST3View.h"
 #include "StateCodec.h"
+#include "ViewPlatform.h"
 #include "Vst3Text.h"
 #include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/vst/vstspeaker.h"
@@ -102,11 +103,8 @@ Steinberg::tresult PLUGIN_API IPlugVST3::initialize(Steinberg::FUnknown* context
     if (!context) return kInvalidArgument;
     context->addRef();
     mHostContext = context;
-    Steinberg::FUnknownPtr<Steinberg::Linux::IRunLoop> runLoop(context);
-    if (runLoop) {
-      mTimers = std::make_unique<RunLoopTimers>(runLoop);
-      mPlugin->StartIdleTimer(*mTimers);
-    }
+    mTimers = MakeInstanceTimers(context);
+    if (mTimers) mPlugin->StartIdleTimer(*mTimers);
     return kResultOk;
   });
 }

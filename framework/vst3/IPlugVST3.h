@@ -5,8 +5,9 @@
 // the component state (StateCodec.h).
 //
 // The editor opens in a host's window through IPlugVST3View (createView). The plug-in's idle
-// timer runs on the host's Linux run loop: the host context's from initialize to terminate
-// when it offers one, else the view's (its frame's) while the editor is open.
+// timer runs on the platform's instance loop from initialize to terminate when there is one
+// (on Linux the host context's run loop), else on the view's loop while the editor is open
+// (ViewPlatform.h).
 //
 // Threads, as VST3 hosts call them: process on the audio thread; setProcessing on the
 // audio or the user-interface thread; everything else on the user-interface thread.
@@ -21,7 +22,7 @@
 #include "IHostConnection.h"
 #include "IParam.h"
 #include "IPluginBase.h"
-#include "RunLoopTimers.h"
+#include "ITimer.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -59,8 +60,9 @@ class IPlugVST3 final : public Steinberg::Vst::IComponent,
   uint32 PLUGIN_API release() noexcept override;
 
   // --- IPluginBase (Steinberg) ---
-  // Keeps the host context; when it offers a Linux run loop, the plug-in's idle timer runs
-  // on it until terminate. A second call with the same context changes nothing.
+  // Keeps the host context; when the platform has an instance loop for it (a Linux host's run
+  // loop), the plug-in's idle timer runs on it until terminate. A second call with the same
+  // context changes nothing.
   tresult PLUGIN_API initialize(Steinberg::FUnknown* context) noexcept override;
   // Closes an open editor and releases every host object.
   tresult PLUGIN_API terminate() noexcept override;
@@ -131,15 +133,14 @@ class IPlugVST3 final : public Steinberg::Vst::IComponent,
 
   // --- For the editor's view (IPlugVST3View) ---
   // Opens the plug-in's editor for the view; false when none is made or another view has it
-  // open. Without a run loop from the host context, the idle timer runs on host.timers
-  // until CloseEditor.
+  // open. Without an instance loop, the idle timer runs on host.timers until CloseEditor.
   bool OpenEditor(IPlugVST3View& view, const EditorWindowHost& host) noexcept;
   // Closes the editor if this view has it open.
   void CloseEditor(IPlugVST3View& view) noexcept;
   // The open editor; null while none is open.
   igraphics::IGraphics* Editor() const noexcept { return mPlugin->GetUI(); }
-  // The host context's run loop; null when it offers none.
-  Steinberg::IPtr<Steinberg::Linux::IRunLoop> HostRunLoop() const noexcept;
+  // The host context given to initialize; null before and after.
+  Steinberg::FUnknown* HostContext() const noexcept { return mHostContext; }
   // The editor's size in editor units.
   int EditorWidth() const noexcept { return mPlugin->GetConfig().plugWidth; }
   int EditorHeight() const noexcept { return mPlugin->GetConfig().plugHeight; }
@@ -172,7 +173,7 @@ class IPlugVST3 final : public Steinberg::Vst::IComponent,
 
   Steinberg::FUnknown* mHostContext = nullptr;                   // held reference
   Steinberg::Vst::IComponentHandler* mComponentHandler = nullptr;  // held reference
-  std::unique_ptr<RunLoopTimers> mTimers;                          // on the host context's run loop
+  std::unique_ptr<ITimerFactory> mTimers;                          // the instance loop (ViewPlatform.h)
   IPlugVST3View* mEditorView = nullptr;  // the view that has the editor open (it holds a reference to this)
   bool mIdleOnView = false;              // the idle timer runs on that view's run loop
 

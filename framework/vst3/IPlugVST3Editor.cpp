@@ -1,5 +1,5 @@
 // IPlugVST3 and the editor: its views, opening and closing the plug-in's editor for them,
-// the idle timer on a view's run loop, and the host's context menu for a parameter.
+// the idle timer on a view's loop, and the host's context menu for a parameter.
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -40,11 +40,6 @@ void IPlugVST3::CloseEditor(IPlugVST3View& view) noexcept {
   mIdleOnView = false;
   mPlugin->CloseWindow();
   mEditorView = nullptr;
-}
-
-Steinberg::IPtr<Steinberg::Linux::IRunLoop> IPlugVST3::HostRunLoop() const noexcept {
-  if (!mHostContext) return nullptr;
-  return Steinberg::FUnknownPtr<Steinberg::Linux::IRunLoop>(mHostContext);
 }
 
 void IPlugVST3::PopupContextMenuForParam(int paramIdx, float x, float y) {

@@ -2,14 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "EditorWindowHost.h"
 #include "HostShield.h"
 #include "IPlugVST3.h"
-#include "RunLoopEvents.h"
-#include "RunLoopTimers.h"
-#include "ScreenScale.h"
+#include "ViewPlatform.h"
 #include "Vst3Keys.h"
 
 namespace iplug {
@@ -50,22 +47,27 @@ Steinberg::uint32 PLUGIN_API IPlugVST3View::release() noexcept {
 }
 
 Steinberg::tresult PLUGIN_API IPlugVST3View::isPlatformTypeSupported(Steinberg::FIDString type) noexcept {
-  return type && std::strcmp(type, Steinberg::kPlatformTypeX11EmbedWindowID) == 0 ? kResultTrue : kResultFalse;
+  return IsViewPlatformType(type) ? kResultTrue : kResultFalse;
 }
 
 Steinberg::tresult PLUGIN_API IPlugVST3View::attached(void* parent, Steinberg::FIDString type) noexcept {
   return Shield<tresult>(kInternalError, [&]() -> tresult {
     if (isPlatformTypeSupported(type) != kResultTrue || mParent != 0) return kResultFalse;
-    const auto window = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(parent));
+    const auto window = reinterpret_cast<std::uintptr_t>(parent);
     if (window == 0) return kInvalidArgument;
-    const Steinberg::IPtr<Steinberg::Linux::IRunLoop> runLoop = RunLoop();
-    if (!runLoop) return kResultFalse;
-    mTimers = std::make_unique<RunLoopTimers>(runLoop);
-    mEvents = std::make_unique<RunLoopEvents>(runLoop);
+    mLoop = MakeViewLoop(mFrame, mEffect.HostContext());
+    if (!mLoop) return kResultFalse;
     mParent = window;
-    if (Open()) return kResultOk;
-    Close();
-    return kResultFalse;
+    const Steinberg::ViewRect assumed = Size();
+    mScreenScale = ScreenScaleForView(window);
+    if (!Open()) {
+      Close();
+      return kResultFalse;
+    }
+    if (Steinberg::ViewRect size = Size(); mFrame && (size.getWidth() != assumed.getWidth() ||
+                                                       size.getHeight() != assumed.getHeight()))
+      mFrame->resizeView(this, &size);
+    return kResultOk;
   });
 }
 
@@ -77,31 +79,22 @@ Steinberg::tresult PLUGIN_API IPlugVST3View::removed() noexcept {
 
 void IPlugVST3View::Close() noexcept {
   mEffect.CloseEditor(*this);
-  mTimers.reset();
-  mEvents.reset();
+  mLoop.reset();
   mParent = 0;
 }
 
 bool IPlugVST3View::Open() {
   EditorWindowHost host;
   host.parent = mParent;
-  host.timers = mTimers.get();
-  host.events = mEvents.get();
+  host.timers = &mLoop->Timers();
+  host.events = &mLoop->Events();
   host.screenScale = Scale();
   return mEffect.OpenEditor(*this, host);
 }
 
-Steinberg::IPtr<Steinberg::Linux::IRunLoop> IPlugVST3View::RunLoop() const {
-  if (mFrame) {
-    Steinberg::FUnknownPtr<Steinberg::Linux::IRunLoop> fromFrame(mFrame);
-    if (fromFrame) return fromFrame;
-  }
-  return mEffect.HostRunLoop();
-}
-
 float IPlugVST3View::Scale() {
   if (mContentScale > 0.0f) return mContentScale;
-  if (mScreenScale <= 0.0f) mScreenScale = DefaultScreenScale();
+  if (mScreenScale <= 0.0f) mScreenScale = ScreenScaleForView(mParent);
   return mScreenScale;
 }
 

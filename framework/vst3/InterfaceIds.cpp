@@ -1,5 +1,5 @@
 // The interface ids (FUID statics) of every VST3 interface that the plug-in or its test host
-// queries by type.
+// queries by type; Linux's own are in InterfaceIdsLinux.cpp.
 #include "pluginterfaces/base/funknown.h"
 #include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/base/ipluginbase.h"
@@ -22,12 +22,6 @@ DEF_CLASS_IID(IPluginFactory3)
 DEF_CLASS_IID(IPlugFrame)
 DEF_CLASS_IID(IPlugView)
 DEF_CLASS_IID(IPlugViewContentScaleSupport)
-
-namespace Linux {
-DEF_CLASS_IID(IEventHandler)
-DEF_CLASS_IID(IRunLoop)
-DEF_CLASS_IID(ITimerHandler)
-}  // namespace Linux
 
 namespace Vst {
 DEF_CLASS_IID(IAudioProcessor)

@@ -46,7 +46,7 @@ void CopyText(char* field, std::size_t size, std::string_view text) noexcept {
   std::fill(field + n, field + size, '\0');
 }
 
-void CopyText(char16_t* field, std::size_t size, std::string_view utf8) noexcept {
+void CopyText(Steinberg::char16* field, std::size_t size, std::string_view utf8) noexcept {
   if (size == 0) return;
   std::size_t out = 0;
   for (std::size_t pos = 0; pos < utf8.size();) {
@@ -54,18 +54,18 @@ void CopyText(char16_t* field, std::size_t size, std::string_view utf8) noexcept
     const std::size_t units = cp >= 0x10000 ? 2 : 1;
     if (out + units > size - 1) break;
     if (units == 2) {
-      field[out++] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-      field[out++] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      field[out++] = static_cast<Steinberg::char16>(0xD800 + ((cp - 0x10000) >> 10));
+      field[out++] = static_cast<Steinberg::char16>(0xDC00 + ((cp - 0x10000) & 0x3FF));
     } else {
-      field[out++] = static_cast<char16_t>(cp);
+      field[out++] = static_cast<Steinberg::char16>(cp);
     }
   }
-  std::fill(field + out, field + size, u'\0');
+  std::fill(field + out, field + size, Steinberg::char16{0});
 }
 
-std::string AsciiOf(const char16_t* text, std::size_t maxChars) {
+std::string AsciiOf(const Steinberg::char16* text, std::size_t maxChars) {
   std::string ascii;
-  for (std::size_t i = 0; text && i < maxChars && text[i] != u'\0'; ++i)
+  for (std::size_t i = 0; text && i < maxChars && text[i] != 0; ++i)
     ascii.push_back(text[i] < 0x80 ? static_cast<char>(text[i]) : '?');
   return ascii;
 }

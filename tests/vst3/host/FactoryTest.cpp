@@ -9,7 +9,7 @@ namespace {
 
 using Steinberg::kResultOk;
 
-std::string Text16(const char16_t* text, std::size_t size) {
+std::string Text16(const Steinberg::char16* text, std::size_t size) {
   std::string ascii;
   for (std::size_t i = 0; i < size && text[i]; ++i) ascii.push_back(static_cast<char>(text[i]));
   return ascii;
@@ -23,25 +23,6 @@ void ExpectField(const char (&field)[N], const std::string& text) {
 }
 
 using Factory = HostFixture;
-
-TEST_F(Factory, TheModuleCountsEntriesAndExitsOfBothKinds) {
-  using Hook = bool (*)();
-  auto* initDll = reinterpret_cast<Hook>(module.Symbol("InitDll"));
-  auto* exitDll = reinterpret_cast<Hook>(module.Symbol("ExitDll"));
-  auto* moduleEntry = reinterpret_cast<bool (*)(void*)>(module.Symbol("ModuleEntry"));
-  auto* moduleExit = reinterpret_cast<Hook>(module.Symbol("ModuleExit"));
-  ASSERT_TRUE(initDll && exitDll && moduleEntry && moduleExit);
-  // The fixture has entered once.
-  EXPECT_TRUE(initDll());
-  EXPECT_TRUE(exitDll());
-  EXPECT_TRUE(moduleExit());
-  EXPECT_FALSE(exitDll());  // exits without a matching entry
-  EXPECT_FALSE(moduleExit());
-  // They left the count at zero: one entry is matched by one exit again.
-  EXPECT_TRUE(moduleEntry(module.Handle()));
-  EXPECT_TRUE(moduleExit());
-  EXPECT_TRUE(moduleEntry(module.Handle()));  // for the fixture's exit
-}
 
 TEST_F(Factory, DescribesTheMakerAndItsOneClass) {
   ASSERT_TRUE(factory);

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "ClassId.h"
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 
 namespace vst3test {
 
@@ -48,6 +49,30 @@ std::unique_ptr<Effect> HostFixture::CreateEffect(Steinberg::Vst::IHostApplicati
   }
   EXPECT_EQ(effect->controller->setComponentHandler(&handler), kResultOk);
   return effect;
+}
+
+Steinberg::IPtr<Steinberg::IPlugView> AttachEditorView(Effect& effect, Steinberg::IPlugFrame& frame, float scale,
+                                                       void* window, Steinberg::FIDString type) {
+  Steinberg::IPtr<Steinberg::IPlugView> view =
+      Steinberg::owned(effect.controller->createView(Steinberg::Vst::ViewType::kEditor));
+  if (!view) {
+    ADD_FAILURE() << "no view";
+    return nullptr;
+  }
+  EXPECT_EQ(view->isPlatformTypeSupported(type), Steinberg::kResultTrue);
+  EXPECT_EQ(view->setFrame(&frame), Steinberg::kResultOk);
+  if (scale > 0.0f) {
+    Steinberg::FUnknownPtr<Steinberg::IPlugViewContentScaleSupport> scaling(view);
+    if (!scaling || scaling->setContentScaleFactor(scale) != Steinberg::kResultTrue) {
+      ADD_FAILURE() << "scale " << scale << " refused";
+      return nullptr;
+    }
+  }
+  if (view->attached(window, type) != Steinberg::kResultOk) {
+    ADD_FAILURE() << "not attached";
+    return nullptr;
+  }
+  return view;
 }
 
 std::vector<std::vector<double>> TestSignal(int channels, int frames, double sampleRate) {

@@ -11,6 +11,7 @@
 #include "HostApplication.h"
 #include "Vst3Module.h"
 #include "pluginterfaces/base/smartpointer.h"
+#include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -56,9 +57,15 @@ class HostFixture : public testing::Test {
 
   Vst3Module module;
   Steinberg::IPtr<Steinberg::IPluginFactory> factory;
-  RunLoopHost host;            // outlives every effect
+  TestHost host;               // outlives every effect
   ComponentHandler handler;
 };
+
+// The effect's editor view with the frame set (and the content scale, when given), attached
+// to the window (an X window id, an HWND) as the platform type; null, with a test failure,
+// when any step fails.
+Steinberg::IPtr<Steinberg::IPlugView> AttachEditorView(Effect& effect, Steinberg::IPlugFrame& frame, float scale,
+                                                       void* window, Steinberg::FIDString type);
 
 // A signal of `frames` frames: a sine per channel at its own frequency and level.
 std::vector<std::vector<double>> TestSignal(int channels, int frames, double sampleRate);

@@ -8,7 +8,7 @@ namespace {
 using Steinberg::kResultOk;
 using Steinberg::Vst::ParameterInfo;
 
-std::string Ascii(const char16_t* text) {
+std::string Ascii(const Steinberg::char16* text) {
   std::string ascii;
   for (std::size_t i = 0; i < 128 && text[i]; ++i) ascii.push_back(static_cast<char>(text[i]));
   return ascii;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "HostFixture.h"
+#include "ebur128.h"
 
 namespace vst3test {
 namespace {
@@ -145,6 +146,54 @@ TEST_F(Processing, AnImpulseComesOutAtTheReportedLatencyProcessedOrBypassed) {
     if (bypass) {
       EXPECT_EQ(output[0][300 + latency], 0.25);
     }
+  }
+}
+
+// The short-term loudness (BS.1770, libebur128) of the last 3 s of a stereo signal, LUFS.
+double ShortTermLoudnessAtTheEnd(const std::vector<std::vector<double>>& signal, double sampleRate) {
+  ebur128_state* meter = ebur128_init(2, static_cast<unsigned long>(sampleRate), EBUR128_MODE_S);
+  const std::size_t frames = signal[0].size();
+  std::vector<double> interleaved;
+  for (std::size_t k = frames - static_cast<std::size_t>(3.0 * sampleRate); k < frames; ++k)
+    interleaved.insert(interleaved.end(), {signal[0][k], signal[1][k]});
+  ebur128_add_frames_double(meter, interleaved.data(), interleaved.size() / 2);
+  double loudness = 0.0;
+  ebur128_loudness_shortterm(meter, &loudness);
+  ebur128_destroy(&meter);
+  return loudness;
+}
+
+// The gain rider brings a signal up or down to the target loudness, measured by a reference
+// meter over the last 3 s, and the limiter holds every output sample under the ceiling, also
+// when the target would need louder peaks than the ceiling allows.
+TEST_F(Processing, TheOutputReachesTheTargetLoudnessUnderTheCeiling) {
+  const struct {
+    const char* name;
+    double target, ceiling;
+    bool reachable;
+  } table[] = {{"target -14 LUFS", -14.0, -0.3, true},
+               {"target -23 LUFS", -23.0, -0.3, true},
+               {"target -5 LUFS over a ceiling of -6 dBFS", -5.0, -6.0, false}};
+  const std::vector<std::vector<double>> input = TestSignal(2, 8 * 48000, kRate);  // about -22 LUFS
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<Effect> effect = CreateEffect();
+    ASSERT_TRUE(effect->component);
+    effect->SetPlain(kMode, 1.0);  // Short: the rider follows a 3 s window
+    effect->SetPlain(kTargetLufs, c.target);
+    effect->SetPlain(kCeiling, c.ceiling);
+    ASSERT_TRUE(effect->Start(2, kRate, 512, true));
+    const std::vector<std::vector<double>> output = RunThrough(*effect->processor, input, 512, true);
+    const double loudness = ShortTermLoudnessAtTheEnd(output, kRate);
+    if (c.reachable) {
+      EXPECT_NEAR(loudness, c.target, 1.0);
+    } else {
+      EXPECT_LT(loudness, c.target - 0.5);
+    }
+    double peak = 0.0;
+    for (const auto& channel : output)
+      for (double sample : channel) peak = std::max(peak, std::fabs(sample));
+    EXPECT_LE(peak, std::pow(10.0, c.ceiling / 20.0) * (1.0 + 1e-6));
   }
 }
 

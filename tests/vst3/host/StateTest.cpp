@@ -1,7 +1,10 @@
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "FileContents.h"
 #include "HostFixture.h"
 #include "MemoryStream.h"
 
@@ -106,6 +109,38 @@ TEST_F(State, AStateKeepsItsWindowAndSpeedsWhateverItsMode) {
     EXPECT_EQ(again.bytes, bytes);
     EXPECT_TRUE(handler.events.empty());  // nothing was edited
   }
+}
+
+// A session's state travels between platforms: the fixture was saved by the Linux build with
+// these edits (ORVEL_UPDATE_FIXTURES=1 writes it again), opens with its values on every
+// platform, and every platform writes the same bytes for the same edits.
+TEST_F(State, AStateSavedByTheLinuxBuildOpensWithItsValuesAndEveryBuildWritesItAlike) {
+  const std::string path = std::string(ORVEL_VST3_FIXTURE_DIR) + "/LinuxState.bin";
+  const std::vector<std::pair<int, double>> edits = {
+      {kTargetLufs, -18.5}, {kReleaseMs, 700.0}, {kCustomMs, 4321.0}, {kCeiling, -2.0}, {kInputGain, 3.5},
+      {kMode, 6.0},         {kCompOn, 1.0},      {kCompThresh, -31.0}, {kOutputVol, 0.5}};
+  std::unique_ptr<Effect> writer = CreateEffect();
+  ASSERT_TRUE(writer->component);
+  for (const auto& [id, plain] : edits) writer->SetPlain(static_cast<Steinberg::Vst::ParamID>(id), plain);
+  writer->SetPlain(kBypassId, 1.0);
+  MemoryStream written;
+  ASSERT_EQ(writer->component->getState(&written), kResultOk);
+  if (std::getenv("ORVEL_UPDATE_FIXTURES")) {
+    ASSERT_TRUE(orveltest::WriteAll(path, std::string(written.bytes.begin(), written.bytes.end())));
+  }
+
+  const std::string file = orveltest::ReadAll(path);
+  const std::vector<std::uint8_t> saved(file.begin(), file.end());
+  ASSERT_EQ(saved.size(), kStateBytes) << path;
+  EXPECT_EQ(written.bytes, saved);
+
+  std::unique_ptr<Effect> reader = CreateEffect();
+  ASSERT_TRUE(reader->component);
+  MemoryStream stream(saved);
+  ASSERT_EQ(reader->component->setState(&stream), kResultOk);
+  for (const auto& [id, plain] : edits) EXPECT_NEAR(reader->Plain(static_cast<Steinberg::Vst::ParamID>(id)), plain, 1e-9) << id;
+  EXPECT_EQ(reader->controller->getParamNormalized(kBypassId), 1.0);
+  EXPECT_NEAR(reader->Plain(kAttackMs), 80.0, 1e-9);  // untouched: the default
 }
 
 }  // namespace

@@ -37,27 +37,8 @@ Window EmbeddingFixture::MakeWindow(int w, int h) const {
 }
 
 Steinberg::IPtr<Steinberg::IPlugView> EmbeddingFixture::AttachView(Effect& effect, float scale, Window window) {
-  Steinberg::IPtr<Steinberg::IPlugView> view =
-      Steinberg::owned(effect.controller->createView(Steinberg::Vst::ViewType::kEditor));
-  if (!view) {
-    ADD_FAILURE() << "no view";
-    return nullptr;
-  }
-  EXPECT_EQ(view->isPlatformTypeSupported(Steinberg::kPlatformTypeX11EmbedWindowID), Steinberg::kResultTrue);
-  EXPECT_EQ(view->setFrame(&frame), Steinberg::kResultOk);
-  if (scale > 0.0f) {
-    Steinberg::FUnknownPtr<Steinberg::IPlugViewContentScaleSupport> scaling(view);
-    if (!scaling || scaling->setContentScaleFactor(scale) != Steinberg::kResultTrue) {
-      ADD_FAILURE() << "scale " << scale << " refused";
-      return nullptr;
-    }
-  }
-  void* handle = reinterpret_cast<void*>(window ? window : parent);
-  if (view->attached(handle, Steinberg::kPlatformTypeX11EmbedWindowID) != Steinberg::kResultOk) {
-    ADD_FAILURE() << "not attached";
-    return nullptr;
-  }
-  return view;
+  return AttachEditorView(effect, frame, scale, reinterpret_cast<void*>(window ? window : parent),
+                          Steinberg::kPlatformTypeX11EmbedWindowID);
 }
 
 bool EmbeddingFixture::RunUntil(const std::function<bool()>& done) {
