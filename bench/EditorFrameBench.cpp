@@ -1,6 +1,11 @@
-// One full editor frame (every control redrawn) drawn off screen by Mesa's software
-// renderer at scale 1 and 2, with the meter history filled by 60 s of a music-like
-// signal. Prints milliseconds per frame beside the 16.7 ms of a 60 Hz frame.
+// The editor's frames drawn off screen by Mesa's software renderer at scale 1 and 2, with the
+// meter history filled by 60 s of a music-like signal:
+// - a full frame, every control redrawn;
+// - a meter tick while music plays: the history ticks on one more chunk of the signal, the
+//   controls whose picture changed are marked, and the frame draws their areas;
+// - a meter tick with nothing changed (the audio stopped and the meters settled): the same
+//   steps, which find nothing to draw.
+// Prints milliseconds per frame (or tick) beside the 16.7 ms of a 60 Hz frame.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -15,32 +20,57 @@ namespace {
 
 constexpr double kRate = 48000.0;
 constexpr int kFramesPerTick = 1600;  // 30 ticks per second
+constexpr double kHistorySeconds = 60.0;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 
-// Runs the signal through the plug-in's engine and ticks its history as the idle handler
-// does, so that every curve of the last 60 s holds points.
-void FillHistory(OrvelNormalizer& plug) {
-  const orveltest::StereoSignal music = orveltest::MusicLikeNoise(60.0, kRate, 2024);
-  LoudnessEngine& engine = plug.GetEngine();
-  engine.Prepare(kRate, kFramesPerTick);
-  EngineSettings settings;
-  plug.GetParam(kParamCompOn)->Set(1.0);
-  plug.FillEngineSettings(settings);
-  std::vector<float> left(kFramesPerTick), right(kFramesPerTick);
-  for (int done = 0; done + kFramesPerTick <= music.Frames(); done += kFramesPerTick) {
-    std::copy_n(music.left.data() + done, kFramesPerTick, left.data());
-    std::copy_n(music.right.data() + done, kFramesPerTick, right.data());
-    float* buffers[2] = {left.data(), right.data()};
-    engine.Process(buffers, 2, kFramesPerTick, settings);
-    plug.GetHistory().Tick(engine, kRate);
+// The plug-in's engine fed chunk by chunk with a music-like signal, round and round.
+class MusicFeed {
+ public:
+  explicit MusicFeed(OrvelNormalizer& plug)
+      : mPlug(plug), mMusic(orveltest::MusicLikeNoise(kHistorySeconds, kRate, 2024)), mLeft(kFramesPerTick),
+        mRight(kFramesPerTick) {
+    mPlug.GetEngine().Prepare(kRate, kFramesPerTick);
+    mPlug.GetParam(kParamCompOn)->Set(1.0);
+    mPlug.FillEngineSettings(mSettings);
   }
+  // One chunk through the engine, then one tick of the history, as the idle handler does.
+  void Tick() {
+    if (mDone + kFramesPerTick > mMusic.Frames()) mDone = 0;
+    std::copy_n(mMusic.left.data() + mDone, kFramesPerTick, mLeft.data());
+    std::copy_n(mMusic.right.data() + mDone, kFramesPerTick, mRight.data());
+    mDone += kFramesPerTick;
+    float* buffers[2] = {mLeft.data(), mRight.data()};
+    mPlug.GetEngine().Process(buffers, 2, kFramesPerTick, mSettings);
+    mPlug.GetHistory().Tick(mPlug.GetEngine(), kRate);
+  }
+  // Every curve of the last 60 s holds points.
+  void FillHistory() {
+    for (int t = 0; t < static_cast<int>(kHistorySeconds) * kHistoryTicksPerSecond; ++t) Tick();
+  }
+
+ private:
+  OrvelNormalizer& mPlug;
+  orveltest::StereoSignal mMusic;
+  std::vector<float> mLeft, mRight;
+  EngineSettings mSettings;
+  int mDone = 0;
+};
+
+// The editor as a window shows it after the idle handler's ticks: the changed controls
+// marked, then a frame when anything is dirty. True when something was drawn.
+bool TickFrame(orveltest::OffscreenEditor& editor) {
+  editor.UI().SetChangedControlsDirty();
+  if (!editor.UI().IsDirty()) return false;
+  editor.UI().Draw();
+  glFinish();
+  return true;
 }
 
 // arg: drawing scale
 void BM_EditorFrame(benchmark::State& state) {
   const float scale = static_cast<float>(state.range(0));
   std::unique_ptr<OrvelNormalizer> plug = CreatePluginInstance(iplug::InstanceInfo{});
-  FillHistory(*plug);
+  MusicFeed(*plug).FillHistory();
   orveltest::OffscreenEditor editor(*plug, scale);
   if (!editor.Ready()) {
     state.SkipWithError("no off-screen OpenGL context");
@@ -55,13 +85,63 @@ void BM_EditorFrame(benchmark::State& state) {
   state.SetLabel("60 Hz frame: 16.7 ms");
 }
 
+// arg: drawing scale. The engine's share of a tick is not counted.
+void BM_EditorTickPlaying(benchmark::State& state) {
+  const float scale = static_cast<float>(state.range(0));
+  std::unique_ptr<OrvelNormalizer> plug = CreatePluginInstance(iplug::InstanceInfo{});
+  MusicFeed music(*plug);
+  music.FillHistory();
+  orveltest::OffscreenEditor editor(*plug, scale);
+  if (!editor.Ready()) {
+    state.SkipWithError("no off-screen OpenGL context");
+    return;
+  }
+  editor.Render();
+  int drawn = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    music.Tick();
+    state.ResumeTiming();
+    if (TickFrame(editor)) ++drawn;
+  }
+  state.counters["drawn"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+  state.SetLabel("30 ticks per second");
+}
+
+// arg: drawing scale
+void BM_EditorTickIdle(benchmark::State& state) {
+  const float scale = static_cast<float>(state.range(0));
+  std::unique_ptr<OrvelNormalizer> plug = CreatePluginInstance(iplug::InstanceInfo{});
+  MusicFeed(*plug).FillHistory();
+  orveltest::OffscreenEditor editor(*plug, scale);
+  if (!editor.Ready()) {
+    state.SkipWithError("no off-screen OpenGL context");
+    return;
+  }
+  // The audio stops: the history's readings settle and the last music scrolls out of the plot.
+  MeterHistory& history = plug->GetHistory();
+  for (int t = 0; t < static_cast<int>(kHistorySeconds) * kHistoryTicksPerSecond; ++t)
+    history.Tick(plug->GetEngine(), kRate);
+  editor.Render();
+  int drawn = 0;
+  for (auto _ : state) {
+    history.Tick(plug->GetEngine(), kRate);
+    if (TickFrame(editor)) ++drawn;
+  }
+  state.counters["drawn"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+  state.SetLabel("30 ticks per second");
+}
+
 BENCHMARK(BM_EditorFrame)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditorTickPlaying)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditorTickIdle)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  std::printf("One full editor frame, Mesa llvmpipe; a 60 Hz frame lasts %.1f ms.\n", kFrameBudgetMs);
+  std::printf("Editor frames, Mesa llvmpipe; a 60 Hz frame lasts %.1f ms. \"drawn\": the share of ticks that drew.\n",
+              kFrameBudgetMs);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -17,6 +17,16 @@ bool DashLit(std::int64_t tickCount, int i) {
   return phase < kDashOn;
 }
 
+CurveShown ShownCurve(const GraphGeometry& geometry, const MeterHistory& history, int curve, int n,
+                      const CurveStyle& style) {
+  if (n < 2) return {};
+  const float flatY = geometry.Y(style.scale, history.Point(curve, 0));
+  bool flat = true;
+  for (int i = 1; i < n && flat; ++i) flat = geometry.Y(style.scale, history.Point(curve, i)) == flatY;
+  const bool moves = !flat || style.stroke == ECurveStroke::Dashed;
+  return {n, flat ? flatY : 0.0f, moves ? history.mTickCount : -1};
+}
+
 void DrawCurve(iplug::igraphics::IGraphics& g, const GraphGeometry& geometry, const MeterHistory& history,
                int curve, int n, const CurveStyle& style) {
   const auto pointY = [&](int i) { return geometry.Y(style.scale, history.Point(curve, i)); };

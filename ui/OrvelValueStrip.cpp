@@ -42,10 +42,17 @@ void OrvelValueStrip::OnMouseOver(float x, float y, const iplug::igraphics::IMou
   IControl::OnMouseOver(x, y, mod);
 }
 
+OrvelValueStrip::Cells OrvelValueStrip::Current() const {
+  Cells cells{};
+  for (int i = 0; i < kNumCells; ++i) cells[static_cast<std::size_t>(i)] = MakeStripCell(mHistory, i);
+  return cells;
+}
+
 void OrvelValueStrip::Draw(iplug::igraphics::IGraphics& g) {
+  const Cells& cells = mDrawn.emplace(Current());
   const float w = mRECT.W() / kNumCells;
   for (int i = 0; i < kNumCells; ++i) {
-    const StripCell cell = MakeStripCell(mHistory, i);
+    const StripCell& cell = cells[static_cast<std::size_t>(i)];
     const float x = mRECT.L + static_cast<float>(i) * w;
     g.FillRoundRect(kColorPanel, IRECT(x, mRECT.T, x + w - kGap, mRECT.B), 3.0f);
     g.DrawText(IText(10.8f, cell.labelColor, kFontBold, EAlign::Near), cell.label,

@@ -35,7 +35,15 @@ OrvelVuMeter::Readout OrvelVuMeter::PeakReadout(float peak) {
   return {m <= kSilent ? NumberText().Append("-inf") : NumberText::OneDecimal(m), color};
 }
 
+OrvelVuMeter::Shown OrvelVuMeter::Current() const {
+  const float left = mOutput ? mHistory.mPeakOutL : mHistory.mPeakInL;
+  const float right = mOutput ? mHistory.mPeakOutR : mHistory.mPeakInR;
+  return {LitFraction(left), LitFraction(right),
+          PeakReadout(std::max(FiniteOr(left, kMeterFloor), FiniteOr(right, kMeterFloor)))};
+}
+
 void OrvelVuMeter::Draw(iplug::igraphics::IGraphics& g) {
+  const Shown& shown = mDrawn.emplace(Current());
   const IRECT& r = mRECT;
   g.FillRoundRect(kColorGraphBg, r, 4.0f);
   g.DrawRoundRect(kColorOutline, r.GetPadded(-0.5f), 4.0f, nullptr, 1.0f);
@@ -44,10 +52,8 @@ void OrvelVuMeter::Draw(iplug::igraphics::IGraphics& g) {
 
   const IRECT area(r.L + 3.0f, r.T + 16.0f, r.R - 3.0f, r.B - 28.0f);
   const float half = (area.W() - 2.0f) / 2.0f;
-  const float left = mOutput ? mHistory.mPeakOutL : mHistory.mPeakInL;
-  const float right = mOutput ? mHistory.mPeakOutR : mHistory.mPeakInR;
-  DrawBar(g, IRECT(area.L, area.T, area.L + half, area.B), area, left, "L");
-  DrawBar(g, IRECT(area.R - half, area.T, area.R, area.B), area, right, "R");
+  DrawBar(g, IRECT(area.L, area.T, area.L + half, area.B), area, shown.left, "L");
+  DrawBar(g, IRECT(area.R - half, area.T, area.R, area.B), area, shown.right, "R");
 
   for (int v : kScaleMarks) {
     const float y = area.B - (static_cast<float>(v) - kLow) / (kHigh - kLow) * area.H();
@@ -56,15 +62,14 @@ void OrvelVuMeter::Draw(iplug::igraphics::IGraphics& g) {
                IRECT(area.L, y - 10.0f, area.R, y));
   }
 
-  const Readout readout = PeakReadout(std::max(FiniteOr(left, kMeterFloor), FiniteOr(right, kMeterFloor)));
-  g.DrawText(IText(9.6f, readout.color, kFontBold, EAlign::Center), readout.text.Get(),
+  g.DrawText(IText(9.6f, shown.readout.color, kFontBold, EAlign::Center), shown.readout.text.Get(),
              IRECT(r.L, r.B - 12.0f, r.R, r.B));
 }
 
-void OrvelVuMeter::DrawBar(iplug::igraphics::IGraphics& g, const IRECT& bar, const IRECT& area, float level,
+void OrvelVuMeter::DrawBar(iplug::igraphics::IGraphics& g, const IRECT& bar, const IRECT& area, float lit,
                            const char* letter) {
   g.FillRoundRect(kColorBarWell, bar, 2.0f);
-  const float h = LitFraction(level) * bar.H();
+  const float h = lit * bar.H();
   if (h > 0.0f) {
     // Over the whole bar, so each height keeps its colour and a rising level uncovers more.
     const IPattern gradient = IPattern::CreateLinearGradient(bar.L, bar.T, bar.L, bar.B,

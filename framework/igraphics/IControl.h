@@ -48,6 +48,12 @@ class IControl {
   virtual void OnMouseOver(float x, float y, const IMouseMod& mod);
   virtual void OnMouseOut();
   virtual void Draw(IGraphics& g) = 0;
+  // Whether the control would now draw something else than at its last draw, for what it
+  // reads itself (meters, other parameters, the language): the context asks every visible
+  // control before it draws a frame and when asked to (SetChangedControlsDirty), and
+  // redraws those that changed. The default, false, suits a control that shows only its
+  // value and flags, which are marked dirty whenever they change.
+  virtual bool ContentChanged() const { return false; }
   // The value prompt's text: a value the bound parameter understands becomes its new
   // value, sent as one edit; anything else changes nothing.
   virtual void OnTextEntryCompletion(const char* str, int valIdx);

@@ -2,6 +2,7 @@
 #include "IGraphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "EmbeddedFiles.h"
@@ -28,7 +29,9 @@ IGraphics::IGraphics(IEditorDelegate& delegate, int width, int height, int fps, 
       mFPS(fps),
       mScale(scale),
       mBackend(std::move(backend)),
-      mClock(&MonotonicClock()) {}
+      mClock(&MonotonicClock()) {
+  mAreas.reserve(16);  // the frames at the meters' rate allocate nothing
+}
 
 IGraphics::~IGraphics() {
   // An editor closed during a press: the host still hears the end of its gesture.
@@ -58,6 +61,12 @@ IControl* IGraphics::GetControl(int idx) const {
 
 void IGraphics::SetAllControlsDirty() {
   for (const std::unique_ptr<IControl>& control : mControls) control->SetDirty(false);
+  mWholeFrame = true;
+}
+
+void IGraphics::SetChangedControlsDirty() {
+  for (const std::unique_ptr<IControl>& control : mControls)
+    if (!control->IsHidden() && !control->IsDirty() && control->ContentChanged()) control->SetDirty(false);
 }
 
 void IGraphics::SetParameterValueFromDelegate(int paramIdx, double normalizedValue) {
@@ -213,28 +222,61 @@ void IGraphics::HideMouseCursor(bool hide) {
 }
 
 bool IGraphics::IsDirty() const {
-  return mOverlayDirty || std::any_of(mControls.begin(), mControls.end(),
-                                      [](const std::unique_ptr<IControl>& c) { return c->IsDirty(); });
+  return mWholeFrame || mOverlayDirty ||
+         std::any_of(mControls.begin(), mControls.end(), [](const std::unique_ptr<IControl>& c) { return c->IsDirty(); });
+}
+
+void IGraphics::AddArea(const IRECT& area) {
+  const float s = mScale;
+  const auto down = [s](float v) { return std::floor(v * s) / s; };
+  const auto up = [s](float v) { return std::ceil(v * s) / s; };
+  IRECT joined(std::max(down(area.L), 0.0f), std::max(down(area.T), 0.0f),
+               std::min(up(area.R), static_cast<float>(mWidth)), std::min(up(area.B), static_cast<float>(mHeight)));
+  if (!(joined.L < joined.R && joined.T < joined.B)) return;
+  for (auto it = mAreas.begin(); it != mAreas.end();) {
+    if (!it->Intersects(joined)) {
+      ++it;
+      continue;
+    }
+    joined = joined.Union(*it);  // may now overlap areas already passed: start again
+    mAreas.erase(it);
+    it = mAreas.begin();
+  }
+  mAreas.push_back(joined);
 }
 
 void IGraphics::Draw() {
   const EventScope scope(*this);
-  mBackend->BeginFrame(static_cast<float>(mWidth), static_cast<float>(mHeight), mScale);
+  IGraphics::SetChangedControlsDirty();
+  mAreas.clear();
+  const IRECT frame(0.0f, 0.0f, static_cast<float>(mWidth), static_cast<float>(mHeight));
+  if (mWholeFrame || mOverlayDirty) {
+    mAreas.push_back(frame);
+  } else {
+    for (const std::unique_ptr<IControl>& control : mControls)
+      if (control->IsDirty()) AddArea(control->GetRECT().GetPadded(kControlOverdraw));
+  }
+  for (const IRECT& area : mAreas) DrawArea(area);
+  // Only now: a frame that failed is drawn again.
+  for (const std::unique_ptr<IControl>& control : mControls) control->ClearDirty();
+  mWholeFrame = mOverlayDirty = false;
+}
+
+void IGraphics::DrawArea(const IRECT& area) {
+  const bool whole = area == IRECT(0.0f, 0.0f, static_cast<float>(mWidth), static_cast<float>(mHeight));
+  mBackend->BeginFrame(static_cast<float>(mWidth), static_cast<float>(mHeight), mScale, area);
   // By index: a control's drawing may not change the list, but a relayout may end it early.
   for (std::size_t i = 0; i < mControls.size(); ++i) {
     IControl& control = *mControls[i];
-    if (!control.IsHidden()) {
-      if (mClipped) PathClipRegion();
-      control.Draw(*this);
-    }
-    control.ClearDirty();
+    if (control.IsHidden() || (!whole && !control.GetRECT().GetPadded(kControlOverdraw).Intersects(area))) continue;
+    if (mClipped) PathClipRegion();
+    control.Draw(*this);
   }
   if (mClipped) PathClipRegion();
   if (mTextEntry) mBackend->DrawTextEntry(mTextEntry->GetView());
   if (mPopupMenu) mBackend->DrawPopupMenu(mPopupMenu->GetView());
   DrawTooltip();
   mBackend->EndFrame();
-  mOverlayDirty = false;
 }
 
 }  // namespace iplug::igraphics

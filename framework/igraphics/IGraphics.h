@@ -4,6 +4,15 @@
 // overlays (value prompt, popup menu, tooltip), and forwards every drawing, path, clipping
 // and text operation to its drawing back end. Nothing is clipped to a control's rectangle.
 //
+// Frames: only what changed is drawn again, over the pixels of the last frame, which the
+// platform keeps. A control that changed is drawn again with every visible control that
+// reaches into its area (its rectangle grown by kControlOverdraw), in attach order, and
+// then the overlays, all restricted to that area; the rest of the window keeps its pixels.
+// The first frame, a frame after SetAllControlsDirty and a frame after an overlay changed
+// are drawn whole. A control must therefore draw nothing beyond kControlOverdraw outside
+// its rectangle, and draw the same pixels whenever it has not changed (see
+// IControl::ContentChanged).
+//
 // Input rules: a press goes to the topmost control (attached last) that is visible, enabled,
 // accepts the mouse and is hit; it keeps the mouse (drags, release) until the button is
 // released. A press on a control bound to a parameter opens a gesture towards the host that
@@ -52,6 +61,8 @@ class IGraphics {
   static constexpr std::int64_t kDoubleClickNs = 400'000'000;
   static constexpr float kDoubleClickDistance = 5.0f;
   static constexpr std::int64_t kTooltipDelayNs = 500'000'000;
+  // How far a control may draw beyond its rectangle (anti-aliased edges, a ring's stroke).
+  static constexpr float kControlOverdraw = 2.0f;
 
   // width x height editor units, drawn at scale pixels per unit, fps frames per second.
   IGraphics(IEditorDelegate& delegate, int width, int height, int fps, float scale,
@@ -81,8 +92,11 @@ class IGraphics {
   IControl* GetControlWithTag(int ctrlTag) const;
   int NControls() const { return static_cast<int>(mControls.size()); }
   IControl* GetControl(int idx) const;
-  // Every control is redrawn at the next frame.
+  // Every control is redrawn at the next frame, which is drawn whole.
   virtual void SetAllControlsDirty();
+  // Every visible control whose content changed since its last draw (IControl::
+  // ContentChanged) is redrawn at the next frame.
+  virtual void SetChangedControlsDirty();
   // Deletes every control and forgets every reference to one: the press in progress ends
   // (its gesture closes), the prompt closes without a result, an open popup menu is
   // dismissed, hover and tooltip end. Safe inside an event: the controls are deleted when
@@ -197,7 +211,10 @@ class IGraphics {
   void OnFrameTick();
   // Whether the next frame must be drawn: a control or an overlay changed.
   bool IsDirty() const;
-  // Draws one frame: every visible control in attach order, then the overlays.
+  // Draws one frame over the last one: first every visible control whose content changed
+  // is marked dirty; then each area of dirty controls (their rectangles grown by
+  // kControlOverdraw, in whole pixels, overlapping areas joined) is drawn as the header
+  // says, or the whole frame when one is due. Draws nothing when nothing is dirty.
   void Draw();
 
  protected:
@@ -221,6 +238,11 @@ class IGraphics {
   // Closes the menu and reports the outcome: the chosen item's menu, or null.
   void FinishPopupMenu(IPopupMenu* chosenIn);
   void DrawTooltip();
+  // Adds the part of area inside the frame, in whole pixels, to mAreas, joined with every
+  // area it overlaps.
+  void AddArea(const IRECT& area);
+  // Draws the visible controls that reach into area, then the overlays, inside area only.
+  void DrawArea(const IRECT& area);
 
   IEditorDelegate& mDelegate;
   int mWidth, mHeight, mFPS;
@@ -239,7 +261,9 @@ class IGraphics {
   bool mEnableMouseOver = false;
   bool mCursorHidden = false;
   bool mClipped = false;
-  bool mOverlayDirty = true;
+  bool mOverlayDirty = true;  // an overlay changed: the next frame is drawn whole
+  bool mWholeFrame = true;     // the next frame is drawn whole (the first, or all controls changed)
+  std::vector<IRECT> mAreas;   // of the frame being drawn
 
   // The press in progress.
   IControl* mCapture = nullptr;

@@ -52,19 +52,31 @@ NanoVGBackend::~NanoVGBackend() {
   nvgDeleteGL2(mVG);
 }
 
-void NanoVGBackend::BeginFrame(float width, float height, float scale) {
-  glViewport(0, 0, static_cast<GLsizei>(std::lround(width * scale)), static_cast<GLsizei>(std::lround(height * scale)));
+void NanoVGBackend::BeginFrame(float width, float height, float scale, const IRECT& area) {
+  const auto pixels = [scale](float units) { return static_cast<GLint>(std::lround(units * scale)); };
+  const GLint frameHeight = pixels(height);
+  glViewport(0, 0, pixels(width), frameHeight);
+  mArea = area;
+  mWholeFrame = area == IRECT(0.0f, 0.0f, width, height);
+  if (mWholeFrame) {
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    glEnable(GL_SCISSOR_TEST);  // OpenGL's rows run bottom to top
+    glScissor(pixels(area.L), frameHeight - pixels(area.B), pixels(area.R) - pixels(area.L),
+              pixels(area.B) - pixels(area.T));
+  }
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   nvgBeginFrame(mVG, width, height, scale);
   mPath.Clear();
-  mFrame = IRECT(0.0f, 0.0f, width, height);
   mClipped = false;
 }
 
 void NanoVGBackend::EndFrame() {
   nvgEndFrame(mVG);
-  mStrips.EndFrame();
+  glDisable(GL_SCISSOR_TEST);
+  // The gradients a whole frame did not use go; an area draws only some of them.
+  if (mWholeFrame) mStrips.EndFrame();
 }
 
 bool NanoVGBackend::LoadFont(const char* fontID, std::span<const unsigned char> data) {
@@ -136,11 +148,11 @@ void NanoVGBackend::Stroke(const IColor& color, float thickness) {
 }
 
 void NanoVGBackend::FillRect(const IColor& color, const IRECT& bounds) {
-  // A window's background: an opaque fill of the whole frame before anything else clears
-  // the frame to its colour instead (a full-frame pass is what costs a software renderer
+  // A window's background: an opaque fill of the whole area before anything else clears
+  // the area to its colour instead (a full-frame pass is what costs a software renderer
   // most).
-  const bool coversFrame = bounds.L <= mFrame.L && bounds.T <= mFrame.T && bounds.R >= mFrame.R && bounds.B >= mFrame.B;
-  if (color.A >= 255 && coversFrame && !mClipped && !NanoVGHasQueuedDrawing(mVG)) {
+  const bool coversArea = bounds.L <= mArea.L && bounds.T <= mArea.T && bounds.R >= mArea.R && bounds.B >= mArea.B;
+  if (color.A >= 255 && coversArea && !mClipped && !NanoVGHasQueuedDrawing(mVG)) {
     const NVGcolor c = ToNVGColor(color);
     glClearColor(c.r, c.g, c.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -1,10 +1,55 @@
 #include "Framebuffer.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 
 namespace iplug {
+
+bool FramebufferObject::Make(int widthPx, int heightPx, bool withStencil) {
+  Delete();
+  if (widthPx <= 0 || heightPx <= 0) return false;
+  mWidth = widthPx;
+  mHeight = heightPx;
+  glGenFramebuffers(1, &mFramebuffer);
+  glGenRenderbuffers(2, mRenderbuffers);
+  glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, mRenderbuffers[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, mWidth, mHeight);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mRenderbuffers[0]);
+  glBindRenderbuffer(GL_RENDERBUFFER, mRenderbuffers[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, withStencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24, mWidth, mHeight);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, withStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                            GL_RENDERBUFFER, mRenderbuffers[1]);
+  if (mFramebuffer != 0 && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+  Delete();
+  return false;
+}
+
+void FramebufferObject::Delete() {
+  if (mFramebuffer == 0 && mRenderbuffers[0] == 0 && mRenderbuffers[1] == 0) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteRenderbuffers(2, mRenderbuffers);
+  glDeleteFramebuffers(1, &mFramebuffer);
+  mFramebuffer = 0;
+  mRenderbuffers[0] = mRenderbuffers[1] = 0;
+  mWidth = mHeight = 0;
+}
+
+void FramebufferObject::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer); }
+
+void FramebufferObject::CopyToWindow() const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+RgbaImage FramebufferObject::Read() const {
+  Bind();
+  return ReadFramebuffer(mWidth, mHeight);
+}
 
 RgbaImage ReadFramebuffer(int widthPx, int heightPx) {
   RgbaImage image;

@@ -218,7 +218,9 @@ std::unique_ptr<IGraphicsLinux> IGraphicsLinux::Create(IEditorDelegate& delegate
 IGraphicsLinux::IGraphicsLinux(IEditorDelegate& delegate, int width, int height, int fps, float scale,
                                const EditorWindowHost& host)
     : X11WindowOwner(host.parent, width, height, scale, host.screenScale),
-      IGraphics(delegate, width, height, fps, mWindow->scale, MakeBackend()) {}
+      IGraphics(delegate, width, height, fps, mWindow->scale, MakeBackend()) {
+  mCanvas.Make(mWindow->widthPx, mWindow->heightPx);  // our context is current
+}
 
 IGraphicsLinux::~IGraphicsLinux() {
   mFrameTimer.reset();
@@ -227,7 +229,11 @@ IGraphicsLinux::~IGraphicsLinux() {
   // the deletions do nothing (our context's objects go with it). Never another editor's, and
   // the context current before (the host's) is current again once the window is gone.
   mWindow->afterClose.emplace();
-  if (!mWindow->MakeCurrent() && glXGetCurrentContext()) glXMakeCurrent(glXGetCurrentDisplay(), None, nullptr);
+  if (mWindow->MakeCurrent()) {
+    mCanvas.Delete();
+  } else if (glXGetCurrentContext()) {
+    glXMakeCurrent(glXGetCurrentDisplay(), None, nullptr);
+  }
 }
 
 bool IGraphicsLinux::Start(const EditorWindowHost& host, int fps) {
@@ -325,14 +331,26 @@ void IGraphicsLinux::OnFrame() {
   if (!mFrameTimer) return;  // the connection is gone
   mFrameGuard.Run([this] {
     OnFrameTick();
-    if (mExposed || IsDirty()) DrawFrame();
+    const bool draw = IsDirty();
+    if (draw || mExposed) DrawFrame(draw);
   });
 }
 
-void IGraphicsLinux::DrawFrame() {
+void IGraphicsLinux::PaintBackBuffer(bool draw) {
+  if (!mCanvas.Made()) {
+    SetAllControlsDirty();
+    Draw();
+    return;
+  }
+  mCanvas.Bind();
+  if (draw) Draw();
+  mCanvas.CopyToWindow();
+}
+
+void IGraphicsLinux::DrawFrame(bool draw) {
   const detail::CurrentContextKeeper keep;
   if (!mWindow->MakeCurrent()) return;
-  Draw();
+  PaintBackBuffer(draw);
   glXSwapBuffers(mWindow->display, mWindow->window);
   mExposed = false;
 }
@@ -340,7 +358,7 @@ void IGraphicsLinux::DrawFrame() {
 RgbaImage IGraphicsLinux::Capture() {
   const detail::CurrentContextKeeper keep;
   if (!mWindow->MakeCurrent()) return RgbaImage();
-  Draw();
+  PaintBackBuffer(true);
   glReadBuffer(GL_BACK);
   RgbaImage image = ReadFramebuffer(mWindow->widthPx, mWindow->heightPx);
   glXSwapBuffers(mWindow->display, mWindow->window);

@@ -3,7 +3,11 @@
 // the standalone's) drawn with OpenGL through GLX (double-buffered, 8-bit stencil) by the
 // NanoVG back end. It is the user-interface context itself: X mouse and key events go into
 // IGraphics' dispatch (keys it does not use go on to the parent), and at the frame rate it
-// shows the tooltip when due and redraws when anything is dirty.
+// shows the tooltip when due and redraws when anything is dirty. It draws into a canvas of
+// its own (a framebuffer object that keeps the last frame's pixels, so a frame draws only
+// what changed) and copies the canvas into the window for each frame drawn and whenever the
+// window is exposed; where OpenGL cannot make the canvas, every frame is drawn whole into
+// the window.
 //
 // No thread of its own: a frame timer from the embedding side's timer factory and a watch on
 // the X connection from its event source drive it (a GLib main loop in the standalone
@@ -27,6 +31,7 @@
 
 #include "CallbackGuard.h"
 #include "EditorWindowHost.h"
+#include "Framebuffer.h"
 #include "IEventSource.h"
 #include "IGraphics.h"
 #include "ITimer.h"
@@ -78,12 +83,16 @@ class IGraphicsLinux final : private detail::X11WindowOwner, public IGraphics {
   void HandleEvent(void* xEvent);
   // The frame timer's tick: events, tooltip, and a new frame when one is needed.
   void OnFrame();
-  void DrawFrame();
+  // Draws what changed (when asked) and shows the frame: into the back buffer, which the
+  // caller then swaps.
+  void PaintBackBuffer(bool draw);
+  void DrawFrame(bool draw);
 
   std::unique_ptr<ITimer> mFrameTimer;
   std::unique_ptr<IEventWatch> mConnectionWatch;
   CallbackGuard mEventGuard{"Editor window: an X event"};
   CallbackGuard mFrameGuard{"Editor window: a frame"};
+  FramebufferObject mCanvas;                 // made with the window; not made: no canvas
   bool mExposed = true;                      // the window needs a frame although nothing is dirty
   float mPointerX = 0.0f, mPointerY = 0.0f;  // last pointer position, units
 };

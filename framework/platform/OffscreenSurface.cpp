@@ -2,10 +2,6 @@
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
-#include <GL/gl.h>
-#include <GL/glext.h>
-
-#include "Framebuffer.h"
 
 namespace iplug {
 namespace {
@@ -30,15 +26,14 @@ struct OffscreenSurface::Egl {
 
 std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(int widthPx, int heightPx, bool withStencil) {
   if (widthPx <= 0 || heightPx <= 0) return nullptr;
-  std::unique_ptr<OffscreenSurface> surface(new OffscreenSurface(widthPx, heightPx));
-  if (!surface->Init(withStencil)) return nullptr;
+  std::unique_ptr<OffscreenSurface> surface(new OffscreenSurface());
+  if (!surface->Init(widthPx, heightPx, withStencil)) return nullptr;
   return surface;
 }
 
-OffscreenSurface::OffscreenSurface(int widthPx, int heightPx)
-    : mWidth(widthPx), mHeight(heightPx), mEgl(std::make_unique<Egl>()) {}
+OffscreenSurface::OffscreenSurface() : mEgl(std::make_unique<Egl>()) {}
 
-bool OffscreenSurface::Init(bool withStencil) {
+bool OffscreenSurface::Init(int widthPx, int heightPx, bool withStencil) {
   mEgl->display = SurfacelessDisplay();
   if (mEgl->display == EGL_NO_DISPLAY) return false;
   // Desktop OpenGL without a config or a surface (EGL_KHR_no_config_context,
@@ -47,40 +42,22 @@ bool OffscreenSurface::Init(bool withStencil) {
   mEgl->context = eglCreateContext(mEgl->display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, nullptr);
   if (mEgl->context == EGL_NO_CONTEXT) return false;
   if (!eglMakeCurrent(mEgl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, mEgl->context)) return false;
-
-  glGenFramebuffers(1, &mFramebuffer);
-  glGenRenderbuffers(2, mRenderbuffers);
-  glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
-  glBindRenderbuffer(GL_RENDERBUFFER, mRenderbuffers[0]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, mWidth, mHeight);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mRenderbuffers[0]);
-  glBindRenderbuffer(GL_RENDERBUFFER, mRenderbuffers[1]);
-  glRenderbufferStorage(GL_RENDERBUFFER, withStencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24, mWidth, mHeight);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, withStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                            GL_RENDERBUFFER, mRenderbuffers[1]);
-  return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  return mTarget.Make(widthPx, heightPx, withStencil);
 }
 
 OffscreenSurface::~OffscreenSurface() {
   if (mEgl->context == EGL_NO_CONTEXT) return;
-  if (MakeCurrent()) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteRenderbuffers(2, mRenderbuffers);
-    glDeleteFramebuffers(1, &mFramebuffer);
-  }
+  if (MakeCurrent()) mTarget.Delete();
   eglMakeCurrent(mEgl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   eglDestroyContext(mEgl->display, mEgl->context);
 }
 
 bool OffscreenSurface::MakeCurrent() {
   if (!eglMakeCurrent(mEgl->display, EGL_NO_SURFACE, EGL_NO_SURFACE, mEgl->context)) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+  mTarget.Bind();
   return true;
 }
 
-RgbaImage OffscreenSurface::Read() {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
-  return ReadFramebuffer(mWidth, mHeight);
-}
+RgbaImage OffscreenSurface::Read() { return mTarget.Read(); }
 
 }  // namespace iplug

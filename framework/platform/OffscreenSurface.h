@@ -6,6 +6,7 @@
 // User-interface thread; one thread per surface. Sizes in pixels.
 #include <memory>
 
+#include "Framebuffer.h"
 #include "RgbaImage.h"
 
 namespace iplug {
@@ -20,8 +21,8 @@ class OffscreenSurface {
   OffscreenSurface(const OffscreenSurface&) = delete;
   OffscreenSurface& operator=(const OffscreenSurface&) = delete;
 
-  int Width() const { return mWidth; }
-  int Height() const { return mHeight; }
+  int Width() const { return mTarget.Width(); }
+  int Height() const { return mTarget.Height(); }
   // Makes the context current and binds the framebuffer (after another context was used).
   bool MakeCurrent();
   // Everything drawn so far.
@@ -29,13 +30,11 @@ class OffscreenSurface {
 
  private:
   struct Egl;
-  OffscreenSurface(int widthPx, int heightPx);
-  bool Init(bool withStencil);
+  OffscreenSurface();
+  bool Init(int widthPx, int heightPx, bool withStencil);
 
-  int mWidth, mHeight;
   std::unique_ptr<Egl> mEgl;
-  unsigned mFramebuffer = 0;
-  unsigned mRenderbuffers[2] = {0, 0};  // colour, depth and stencil
+  FramebufferObject mTarget;
 };
 
 }  // namespace iplug
