@@ -19,7 +19,9 @@ class OrvelChrome : public iplug::igraphics::IControl {
   OrvelChrome(const iplug::igraphics::IRECT& bounds, const MeterHistory* history,
               const iplug::igraphics::IRECT& knobRow, float margin, float knobWidth);
 
-  bool ContentChanged() const override { return mDrawn != Current(); }
+  void AddChangedAreas(std::vector<iplug::igraphics::IRECT>& areas) const override {
+    if (mDrawn != Current()) areas.push_back(DrawnArea());
+  }
   void Draw(iplug::igraphics::IGraphics& g) override;
 
  private:

@@ -43,6 +43,16 @@ OrvelCompPanel::Shown OrvelCompPanel::Current() const {
           gr < kVisibleGrDb};
 }
 
+IRECT OrvelCompPanel::GrArea() const {
+  return IRECT(mGrBar.L - 8.0f, mGrBar.T - 11.0f, mGrBar.R + 8.0f, mGrBar.B + 11.0f);
+}
+
+void OrvelCompPanel::AddChangedAreas(std::vector<IRECT>& areas) const {
+  const Shown now = Current();
+  if (mDrawn == now) return;
+  areas.push_back(mDrawn && mDrawn->on == now.on ? GrArea() : DrawnArea());
+}
+
 void OrvelCompPanel::Draw(IGraphics& g) {
   const Shown& shown = mDrawn.emplace(Current());
   const float L = mRECT.L, T = mRECT.T, R = mRECT.R;

@@ -2,8 +2,8 @@
 // The compressor panel that takes the main knob row's place while it is open: its title,
 // the compressor's ON/OFF state, the four compressor knobs' captions and units, and the
 // gain-reduction bar (0 to 18 dB, filling downwards) with the reduction as a number.
-// Ignores the mouse. It has changed when the ON/OFF state, the bar or the number has.
-// User-interface thread; editor units, gain reduction in dB.
+// Ignores the mouse. It has changed when the ON/OFF state has, or around the bar when the
+// bar or the number has. User-interface thread; editor units, gain reduction in dB.
 #include <array>
 #include <optional>
 #include <string>
@@ -21,7 +21,7 @@ class OrvelCompPanel : public iplug::igraphics::IControl {
   OrvelCompPanel(const iplug::igraphics::IRECT& bounds, const MeterHistory* history,
                  const iplug::igraphics::IRECT& grBar, const std::array<iplug::igraphics::IRECT, 4>& knobRects);
 
-  bool ContentChanged() const override { return mDrawn != Current(); }
+  void AddChangedAreas(std::vector<iplug::igraphics::IRECT>& areas) const override;
   void Draw(iplug::igraphics::IGraphics& g) override;
 
   // The bar's fill height for a gain reduction: 0 for none (0 dB or above, or not a
@@ -37,6 +37,8 @@ class OrvelCompPanel : public iplug::igraphics::IControl {
     bool operator==(const Shown&) const = default;
   };
   Shown Current() const;
+  // The bar with its caption and number.
+  iplug::igraphics::IRECT GrArea() const;
   void DrawGrBar(iplug::igraphics::IGraphics& g, const Shown& shown) const;
 
   const MeterHistory* mMeterHistory;

@@ -116,6 +116,12 @@ OrvelGraph::Shown OrvelGraph::Current() const {
   return shown;
 }
 
+void OrvelGraph::AddChangedAreas(std::vector<IRECT>& areas) const {
+  const Shown now = Current();
+  if (mDrawn == now) return;
+  areas.push_back(mDrawn && mDrawn->SameOutsidePlot(now) ? GraphGeometry(mRECT).Plot() : DrawnArea());
+}
+
 void OrvelGraph::Draw(iplug::igraphics::IGraphics& g) {
   const Shown& shown = mDrawn.emplace(Current());
   const GraphGeometry geo(mRECT);

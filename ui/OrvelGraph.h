@@ -6,7 +6,8 @@
 // parameters; the view lives in the history, so it outlasts the editor. It has changed when
 // any of these has as far as it shows them: a curve whose shown points all lie at one
 // height scrolls to the same picture, any other curve and every dashed one moves at each
-// tick. User-interface thread.
+// tick. Only the curves, the spectrum and the integrated time can change without anything
+// else: then only the plot changed. User-interface thread.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -32,11 +33,12 @@ class OrvelGraph final : public iplug::igraphics::IControl {
   void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
   // The tabs' tooltip over the tab strip, the graph's elsewhere.
   void OnMouseOver(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
-  bool ContentChanged() const override { return mDrawn != Current(); }
+  void AddChangedAreas(std::vector<IRECT>& areas) const override;
   void Draw(iplug::igraphics::IGraphics& g) override;
 
  private:
-  // Everything the graph's picture depends on.
+  // Everything the graph's picture depends on: what may change anything of it, and what
+  // changes only the plot.
   struct Shown {
     ELang lang;
     EGraphView view;
@@ -47,6 +49,9 @@ class OrvelGraph final : public iplug::igraphics::IControl {
     std::array<CurveShown, kNumCurveFlags> curves;  // in drawing order
     SpectrumLevels spectrum;                        // the spectrum view's cells, dB
     bool operator==(const Shown&) const = default;
+    bool SameOutsidePlot(const Shown& o) const {
+      return lang == o.lang && view == o.view && window == o.window && target == o.target && flags == o.flags;
+    }
   };
   Shown Current() const;
   void DrawCurves(iplug::igraphics::IGraphics& g, const GraphGeometry& geo, EGraphView view, int window) const;

@@ -17,7 +17,9 @@ class OrvelInGainLabel : public iplug::igraphics::IControl {
   // and below.
   OrvelInGainLabel(const iplug::igraphics::IRECT& bounds, const iplug::igraphics::IRECT& knobRect);
 
-  bool ContentChanged() const override { return mDrawn != Current(); }
+  void AddChangedAreas(std::vector<iplug::igraphics::IRECT>& areas) const override {
+    if (mDrawn != Current()) areas.push_back(DrawnArea());
+  }
   void Draw(iplug::igraphics::IGraphics& g) override;
 
  private:

@@ -19,7 +19,9 @@ class OrvelKnob : public iplug::igraphics::IKnobControlBase {
 
   void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
   void OnMouseDblClick(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
-  bool ContentChanged() const override { return mDrawn != Current(); }
+  void AddChangedAreas(std::vector<iplug::igraphics::IRECT>& areas) const override {
+    if (mDrawn != Current()) areas.push_back(DrawnArea());
+  }
   void Draw(iplug::igraphics::IGraphics& g) override;
   // Centred on the knob: 2 units per step of the parameter, between 300 and 2000 units.
   iplug::igraphics::IRECT GetDragBounds() const override;

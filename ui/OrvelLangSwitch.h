@@ -16,7 +16,9 @@ class OrvelLangSwitch : public iplug::igraphics::IControl {
   OrvelLangSwitch(const iplug::igraphics::IRECT& bounds, std::function<void(ELang)> switchFunc);
 
   void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
-  bool ContentChanged() const override { return mDrawnLang != gLang.load(); }
+  void AddChangedAreas(std::vector<iplug::igraphics::IRECT>& areas) const override {
+    if (mDrawnLang != gLang.load()) areas.push_back(DrawnArea());
+  }
   void Draw(iplug::igraphics::IGraphics& g) override;
 
  private:

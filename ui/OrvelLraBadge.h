@@ -25,7 +25,9 @@ class OrvelLraBadge final : public iplug::igraphics::IControl {
 
   // Any button: both ranges restart, and every control redraws.
   void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
-  bool ContentChanged() const override { return mDrawn != Current(); }
+  void AddChangedAreas(std::vector<IRECT>& areas) const override {
+    if (mDrawn != Current()) areas.push_back(DrawnArea());
+  }
   void Draw(iplug::igraphics::IGraphics& g) override;
 
  private:

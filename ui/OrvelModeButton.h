@@ -17,7 +17,9 @@ class OrvelModeButton : public iplug::igraphics::IControl {
                   const iplug::igraphics::IColor& color, const char* tooltip);
 
   void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
-  bool ContentChanged() const override { return mDrawnActive != Active(); }
+  void AddChangedAreas(std::vector<iplug::igraphics::IRECT>& areas) const override {
+    if (mDrawnActive != Active()) areas.push_back(DrawnArea());
+  }
   void Draw(iplug::igraphics::IGraphics& g) override;
 
   int GetMode() const { return mMode; }

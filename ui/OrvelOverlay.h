@@ -17,7 +17,9 @@ class OrvelOverlay : public iplug::igraphics::IControl {
 
   // Hides the overlay and redraws everything below it.
   void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
-  bool ContentChanged() const override { return mDrawnLang != gLang.load(); }
+  void AddChangedAreas(std::vector<iplug::igraphics::IRECT>& areas) const override {
+    if (mDrawnLang != gLang.load()) areas.push_back(DrawnArea());
+  }
   virtual void Show();
 
   const iplug::igraphics::IRECT& GetPanel() const { return mPanel; }

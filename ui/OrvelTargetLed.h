@@ -25,7 +25,9 @@ class OrvelTargetLed final : public iplug::igraphics::IControl {
   // The history belongs to the plug-in, which outlives the control.
   OrvelTargetLed(const IRECT& bounds, const MeterHistory& history);
 
-  bool ContentChanged() const override { return mDrawn != Current(); }
+  void AddChangedAreas(std::vector<IRECT>& areas) const override {
+    if (mDrawn != Current()) areas.push_back(DrawnArea());
+  }
   void Draw(iplug::igraphics::IGraphics& g) override;
 
  private:

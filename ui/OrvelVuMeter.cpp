@@ -42,6 +42,20 @@ OrvelVuMeter::Shown OrvelVuMeter::Current() const {
           PeakReadout(std::max(FiniteOr(left, kMeterFloor), FiniteOr(right, kMeterFloor)))};
 }
 
+IRECT OrvelVuMeter::BarArea() const { return IRECT(mRECT.L + 3.0f, mRECT.T + 16.0f, mRECT.R - 3.0f, mRECT.B - 28.0f); }
+
+IRECT OrvelVuMeter::ReadoutBox() const { return IRECT(mRECT.L, mRECT.B - 12.0f, mRECT.R, mRECT.B); }
+
+void OrvelVuMeter::AddChangedAreas(std::vector<IRECT>& areas) const {
+  const Shown now = Current();
+  if (!mDrawn) {
+    areas.push_back(DrawnArea());
+    return;
+  }
+  if (mDrawn->left != now.left || mDrawn->right != now.right) areas.push_back(BarArea());
+  if (!(mDrawn->readout == now.readout)) areas.push_back(ReadoutBox());
+}
+
 void OrvelVuMeter::Draw(iplug::igraphics::IGraphics& g) {
   const Shown& shown = mDrawn.emplace(Current());
   const IRECT& r = mRECT;
@@ -50,7 +64,7 @@ void OrvelVuMeter::Draw(iplug::igraphics::IGraphics& g) {
   g.DrawText(IText(10.2f, kColorText, kFontBold, EAlign::Center), mOutput ? "OUT" : "IN",
              IRECT(r.L, r.T, r.R, r.T + 14.0f));
 
-  const IRECT area(r.L + 3.0f, r.T + 16.0f, r.R - 3.0f, r.B - 28.0f);
+  const IRECT area = BarArea();
   const float half = (area.W() - 2.0f) / 2.0f;
   DrawBar(g, IRECT(area.L, area.T, area.L + half, area.B), area, shown.left, "L");
   DrawBar(g, IRECT(area.R - half, area.T, area.R, area.B), area, shown.right, "R");
@@ -62,8 +76,7 @@ void OrvelVuMeter::Draw(iplug::igraphics::IGraphics& g) {
                IRECT(area.L, y - 10.0f, area.R, y));
   }
 
-  g.DrawText(IText(9.6f, shown.readout.color, kFontBold, EAlign::Center), shown.readout.text.Get(),
-             IRECT(r.L, r.B - 12.0f, r.R, r.B));
+  g.DrawText(IText(9.6f, shown.readout.color, kFontBold, EAlign::Center), shown.readout.text.Get(), ReadoutBox());
 }
 
 void OrvelVuMeter::DrawBar(iplug::igraphics::IGraphics& g, const IRECT& bar, const IRECT& area, float lit,

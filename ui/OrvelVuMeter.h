@@ -1,7 +1,7 @@
 #pragma once
 // A level meter beside the graph (IN left, OUT right): the held peaks of the two channels
 // as bars over -60 to +6 dBFS in a fixed gradient, a dB scale over the bars and the larger
-// peak as a number, read from the MeterHistory at each draw; it has changed when a bar's
+// peak as a number, read from the MeterHistory at each draw; it has changed where a bar's
 // height or the number has. User-interface thread.
 #include <optional>
 
@@ -22,7 +22,7 @@ class OrvelVuMeter final : public iplug::igraphics::IControl {
   // outlives the control.
   OrvelVuMeter(const IRECT& bounds, const MeterHistory& history, bool output);
 
-  bool ContentChanged() const override { return mDrawn != Current(); }
+  void AddChangedAreas(std::vector<IRECT>& areas) const override;
   void Draw(iplug::igraphics::IGraphics& g) override;
 
   // The number under the bars for the larger peak (dBFS): "-inf" at or below -59 (and for
@@ -43,6 +43,9 @@ class OrvelVuMeter final : public iplug::igraphics::IControl {
     bool operator==(const Shown&) const = default;
   };
   Shown Current() const;
+  // Where the bars are, with their scale; where the number is.
+  IRECT BarArea() const;
+  IRECT ReadoutBox() const;
   // One channel's bar: the well, the lit fraction of the gradient, the letter under it.
   static void DrawBar(iplug::igraphics::IGraphics& g, const IRECT& bar, const IRECT& area, float lit,
                       const char* letter);

@@ -5,13 +5,15 @@
 // and text operation to its drawing back end. Nothing is clipped to a control's rectangle.
 //
 // Frames: only what changed is drawn again, over the pixels of the last frame, which the
-// platform keeps. A control that changed is drawn again with every visible control that
-// reaches into its area (its rectangle grown by kControlOverdraw), in attach order, and
-// then the overlays, all restricted to that area; the rest of the window keeps its pixels.
-// The first frame, a frame after SetAllControlsDirty and a frame after an overlay changed
-// are drawn whole. A control must therefore draw nothing beyond kControlOverdraw outside
-// its rectangle, and draw the same pixels whenever it has not changed (see
-// IControl::ContentChanged).
+// platform keeps. Each area that changed (a dirty control's rectangle grown by
+// kControlOverdraw, or a part that a control's content changed in, IControl::
+// AddChangedAreas) is drawn again with every visible control that reaches into it, in
+// attach order, and then the overlays, all restricted to that area; the rest of the window
+// keeps its pixels. The first frame, a frame after SetAllControlsDirty and a frame after an
+// overlay changed are drawn whole. A control must therefore draw nothing beyond
+// kControlOverdraw outside its rectangle, and draw the same pixels while it reports no
+// change. While an area is drawn, a drawing operation that cannot reach into it is not
+// passed on to the back end.
 //
 // Input rules: a press goes to the topmost control (attached last) that is visible, enabled,
 // accepts the mouse and is hit; it keeps the mouse (drags, release) until the button is
@@ -61,8 +63,6 @@ class IGraphics {
   static constexpr std::int64_t kDoubleClickNs = 400'000'000;
   static constexpr float kDoubleClickDistance = 5.0f;
   static constexpr std::int64_t kTooltipDelayNs = 500'000'000;
-  // How far a control may draw beyond its rectangle (anti-aliased edges, a ring's stroke).
-  static constexpr float kControlOverdraw = 2.0f;
 
   // width x height editor units, drawn at scale pixels per unit, fps frames per second.
   IGraphics(IEditorDelegate& delegate, int width, int height, int fps, float scale,
@@ -94,8 +94,8 @@ class IGraphics {
   IControl* GetControl(int idx) const;
   // Every control is redrawn at the next frame, which is drawn whole.
   virtual void SetAllControlsDirty();
-  // Every visible control whose content changed since its last draw (IControl::
-  // ContentChanged) is redrawn at the next frame.
+  // The parts of visible controls whose content changed since their last draw (IControl::
+  // AddChangedAreas) are drawn again at the next frame.
   virtual void SetChangedControlsDirty();
   // Deletes every control and forgets every reference to one: the press in progress ends
   // (its gesture closes), the prompt closes without a result, an open popup menu is
@@ -211,10 +211,10 @@ class IGraphics {
   void OnFrameTick();
   // Whether the next frame must be drawn: a control or an overlay changed.
   bool IsDirty() const;
-  // Draws one frame over the last one: first every visible control whose content changed
-  // is marked dirty; then each area of dirty controls (their rectangles grown by
-  // kControlOverdraw, in whole pixels, overlapping areas joined) is drawn as the header
-  // says, or the whole frame when one is due. Draws nothing when nothing is dirty.
+  // Draws one frame over the last one: first the changed parts of controls are collected
+  // (SetChangedControlsDirty); then each area of dirty controls and changed parts (in whole
+  // pixels, overlapping areas joined) is drawn as the header says, or the whole frame when
+  // one is due. Draws nothing when nothing is dirty.
   void Draw();
 
  protected:
@@ -243,6 +243,13 @@ class IGraphics {
   void AddArea(const IRECT& area);
   // Draws the visible controls that reach into area, then the overlays, inside area only.
   void DrawArea(const IRECT& area);
+  // Whether a drawing inside shape, stroked strokeWidth wide (0: filled), cannot reach the
+  // area being drawn (never while a whole frame is drawn). Anti-aliasing is allowed for.
+  bool Unseen(const IRECT& shape, float strokeWidth = 0.0f) const;
+  // The same for a text drawn in bounds.
+  bool UnseenText(const IText& text, const IRECT& bounds) const;
+  // Grows the bounds of the current path by shape.
+  void AddToPath(const IRECT& shape);
 
   IEditorDelegate& mDelegate;
   int mWidth, mHeight, mFPS;
@@ -263,7 +270,11 @@ class IGraphics {
   bool mClipped = false;
   bool mOverlayDirty = true;  // an overlay changed: the next frame is drawn whole
   bool mWholeFrame = true;     // the next frame is drawn whole (the first, or all controls changed)
-  std::vector<IRECT> mAreas;   // of the frame being drawn
+  std::vector<IRECT> mChangedAreas;  // the controls' changed parts found last
+  std::vector<IRECT> mAreas;         // of the frame being drawn
+  const IRECT* mCullArea = nullptr;  // the area being drawn, unless the whole frame is
+  IRECT mPathBounds;                 // of the current path; empty for none
+  bool mPathEmpty = true;
 
   // The press in progress.
   IControl* mCapture = nullptr;

@@ -76,11 +76,17 @@ class NanoVGBackend final : public IDrawBackend {
   bool SetPaint(const IPattern& pattern, bool stroke);
   // Selects the style's font and size; false for an unknown font.
   bool SetFont(const IText& text);
+  // An opaque, unclipped fill of the rectangle (with rounded corners) that paints the whole
+  // area in its colour hides everything drawn there before: the area is cleared to the
+  // colour instead, which costs a software renderer next to nothing. False, and nothing
+  // done, for any other fill.
+  bool ClearedByFill(const IColor& color, const IRECT& shape, float cornerRadius);
 
   NVGcontext* mVG;
   GradientStrips mStrips;
   NanoVGPath mPath;
   IRECT mArea;             // the area of the frame in progress, in editor units
+  float mScale = 1.0f;      // of the frame in progress, pixels per unit
   bool mWholeFrame = true;  // the area is the whole frame
   bool mClipped = false;    // drawing is restricted to a part of the area
 };

@@ -1,5 +1,5 @@
 // NanoVG's OpenGL 2 renderer, compiled from the system's nanovg_gl.h with the scissor test
-// left to the back end, and the one question the back end asks of its state.
+// left to the back end.
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -19,13 +19,3 @@ void DisableButScissor(GLenum capability) {
 #define NANOVG_GL2_IMPLEMENTATION
 #include "nanovg_gl.h"
 #undef glDisable
-
-namespace iplug::igraphics {
-
-bool NanoVGHasQueuedDrawing(NVGcontext* vg);  // declared in NanoVGGL.h
-
-bool NanoVGHasQueuedDrawing(NVGcontext* vg) {
-  return static_cast<const GLNVGcontext*>(nvgInternalParams(vg)->userPtr)->ncalls > 0;
-}
-
-}  // namespace iplug::igraphics
