@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::int64_t kDashPeriod = 12;  // ticks
 constexpr std::int64_t kDashOn = 6;
+// Beyond an end of a line: half the widest curve, its anti-aliased cap, and to spare.
+constexpr float kEndReach = 4.0f;
 
 }  // namespace
 
@@ -25,6 +27,14 @@ CurveShown ShownCurve(const GraphGeometry& geometry, const MeterHistory& history
   for (int i = 1; i < n && flat; ++i) flat = geometry.Y(style.scale, history.Point(curve, i)) == flatY;
   const bool moves = !flat || style.stroke == ECurveStroke::Dashed;
   return {n, flat ? flatY : 0.0f, moves ? history.mTickCount : -1};
+}
+
+std::optional<IRECT> GrowthArea(const GraphGeometry& geometry, const CurveShown& before, const CurveShown& after) {
+  const bool grewFlat = before.points >= 2 && after.points > before.points && before.tick < 0 && after.tick < 0 &&
+                        before.flatY == after.flatY;
+  if (!grewFlat) return std::nullopt;
+  const float oldEnd = geometry.PointX(before.points - 1), newEnd = geometry.PointX(after.points - 1);
+  return IRECT(newEnd - kEndReach, after.flatY - kEndReach, oldEnd + kEndReach, after.flatY + kEndReach);
 }
 
 void DrawCurve(iplug::igraphics::IGraphics& g, const GraphGeometry& geometry, const MeterHistory& history,

@@ -5,6 +5,7 @@
 // a sub-path per run of lit segments (a line each would cost a draw call per segment).
 // User-interface thread.
 #include <cstdint>
+#include <optional>
 
 #include "GraphGeometry.h"
 #include "IColor.h"
@@ -40,6 +41,10 @@ struct CurveShown {
 };
 CurveShown ShownCurve(const GraphGeometry& geometry, const MeterHistory& history, int curve, int n,
                       const CurveStyle& style);
+// Where the pictures of a curve differ when it went from before to after by growing at its
+// old end while flat at one height (as while the history fills): around its old and new
+// ends. None when it changed otherwise.
+std::optional<IRECT> GrowthArea(const GraphGeometry& geometry, const CurveShown& before, const CurveShown& after);
 
 // Whether the segment that ends at point i (from point i - 1) is lit in a dashed curve:
 // the tick that wrote point i, tickCount - 1 - i, lies in the first half of its period of 12.

@@ -119,7 +119,24 @@ OrvelGraph::Shown OrvelGraph::Current() const {
 void OrvelGraph::AddChangedAreas(std::vector<IRECT>& areas) const {
   const Shown now = Current();
   if (mDrawn == now) return;
-  areas.push_back(mDrawn && mDrawn->SameOutsidePlot(now) ? GraphGeometry(mRECT).Plot() : DrawnArea());
+  if (!mDrawn || !mDrawn->SameOutsidePlot(now)) {
+    areas.push_back(DrawnArea());
+    return;
+  }
+  // While the history fills, flat curves only grow at their old ends.
+  const GraphGeometry geo(mRECT);
+  const bool plotElseAsItWas = mDrawn->seconds == now.seconds && mDrawn->spectrum == now.spectrum;
+  IRECT grown;
+  for (std::size_t k = 0; k < now.curves.size(); ++k) {
+    if (mDrawn->curves[k] == now.curves[k]) continue;
+    const std::optional<IRECT> growth = GrowthArea(geo, mDrawn->curves[k], now.curves[k]);
+    if (!plotElseAsItWas || !growth) {
+      areas.push_back(geo.Plot());
+      return;
+    }
+    grown = grown.Union(*growth);
+  }
+  areas.push_back(plotElseAsItWas ? grown : geo.Plot());
 }
 
 void OrvelGraph::Draw(iplug::igraphics::IGraphics& g) {

@@ -157,13 +157,15 @@ bool NanoVGBackend::ClearedByFill(const IColor& color, const IRECT& shape, float
   if (r > 0.0f) {
     // NanoVG's anti-aliased fill is opaque at every pixel whose centre lies half a pixel or
     // more inside the outline, and its flattened corners keep within a quarter of a pixel
-    // of their arcs: a pixel centre counts as covered a whole pixel inside the rounding.
+    // of their arcs: a pixel centre counts as covered half a pixel inside a straight edge
+    // and a whole pixel inside the rounding.
     const float pixel = 1.0f / mScale;
     for (const float x : {a.L + 0.5f * pixel, a.R - 0.5f * pixel}) {
       for (const float y : {a.T + 0.5f * pixel, a.B - 0.5f * pixel}) {
         const float dx = x - std::clamp(x, shape.L + r, shape.R - r);
         const float dy = y - std::clamp(y, shape.T + r, shape.B - r);
-        if (std::hypot(dx, dy) > r - pixel) return false;
+        const bool corner = dx != 0.0f && dy != 0.0f;
+        if (std::hypot(dx, dy) > r - (corner ? pixel : 0.5f * pixel)) return false;
       }
     }
   }
