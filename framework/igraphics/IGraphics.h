@@ -216,6 +216,9 @@ class IGraphics {
   // pixels, overlapping areas joined) is drawn as the header says, or the whole frame when
   // one is due. Draws nothing when nothing is dirty.
   void Draw();
+  // The areas the last Draw drew (editor units, in whole pixels): the whole frame, or the
+  // parts that changed; none when it drew nothing.
+  const std::vector<IRECT>& DrawnAreas() const { return mAreas; }
 
  protected:
   // The platform window hides or shows its cursor; nothing without a window.

@@ -39,10 +39,12 @@ void FramebufferObject::Delete() {
 
 void FramebufferObject::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer); }
 
-void FramebufferObject::CopyToWindow() const {
+void FramebufferObject::CopyToWindow() const { CopyToWindow(0, 0, mWidth, mHeight); }
+
+void FramebufferObject::CopyToWindow(int x, int y, int width, int height) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(x, y, x + width, y + height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -21,9 +21,11 @@ class FramebufferObject {
 
   // Binds it for drawing and reading.
   void Bind() const;
-  // Copies its pixels into the window's framebuffer (0), which stays bound for drawing and
+  // Copies its pixels, or those of the rectangle (pixels from the lower left, as OpenGL
+  // counts them), into the window's framebuffer (0), which stays bound for drawing and
   // reading. The scissor test must be off.
   void CopyToWindow() const;
+  void CopyToWindow(int x, int y, int width, int height) const;
   // Everything drawn into it; it stays bound.
   RgbaImage Read() const;
 

@@ -1,8 +1,10 @@
 #include "IGraphicsLinux.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -61,6 +63,8 @@ struct X11Window {
   Colormap colormap = 0;
   GLXContext context = nullptr;
   Cursor invisibleCursor = 0;
+  // glXCopySubBufferMESA where the GLX implementation has it: shows a part of the back buffer.
+  void (*copySubBuffer)(Display*, GLXDrawable, int, int, int, int) = nullptr;
   bool destroyed = false;  // by the server, with its parent: nothing is drawn into it any more
   float scale = 1.0f;  // pixels per unit
   int widthPx = 0, heightPx = 0;
@@ -142,6 +146,14 @@ GLXFBConfig ChooseConfig(Display* display) {
   return config;
 }
 
+bool HasExtension(const char* extensions, const std::string& name) {
+  std::istringstream list(extensions ? extensions : "");
+  std::string token;
+  while (list >> token)
+    if (token == name) return true;
+  return false;
+}
+
 IMouseMod Modifiers(unsigned int state) {
   return IMouseMod((state & Button1Mask) != 0, (state & Button3Mask) != 0, (state & ShiftMask) != 0,
                    (state & ControlMask) != 0, (state & Mod1Mask) != 0);
@@ -193,6 +205,9 @@ X11WindowOwner::X11WindowOwner(unsigned long parent, int width, int height, floa
   XMapWindow(w.display, w.window);
   if (!w.MakeCurrent()) throw std::runtime_error("the GLX context cannot be made current");
   w.ThrowOnErrors("the X server refused the window's GLX context");
+  if (HasExtension(glXQueryExtensionsString(w.display, DefaultScreen(w.display)), "GLX_MESA_copy_sub_buffer"))
+    w.copySubBuffer = reinterpret_cast<decltype(w.copySubBuffer)>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
 }
 
 X11WindowOwner::~X11WindowOwner() = default;
@@ -336,33 +351,53 @@ void IGraphicsLinux::OnFrame() {
   });
 }
 
-void IGraphicsLinux::PaintBackBuffer(bool draw) {
-  if (!mCanvas.Made()) {
-    SetAllControlsDirty();
-    Draw();
-    return;
-  }
-  mCanvas.Bind();
-  if (draw) Draw();
-  mCanvas.CopyToWindow();
-}
-
-void IGraphicsLinux::DrawFrame(bool draw) {
+void IGraphicsLinux::DrawFrame(bool draw, RgbaImage* capture) {
   const detail::CurrentContextKeeper keep;
   if (!mWindow->MakeCurrent()) return;
-  PaintBackBuffer(draw);
-  glXSwapBuffers(mWindow->display, mWindow->window);
+  detail::X11Window& w = *mWindow;
+  if (mCanvas.Made()) {
+    mCanvas.Bind();
+    if (draw) Draw();
+    if (capture) *capture = mCanvas.Read();
+    ShowCanvas();
+  } else {
+    SetAllControlsDirty();
+    Draw();
+    if (capture) {
+      glReadBuffer(GL_BACK);
+      *capture = ReadFramebuffer(w.widthPx, w.heightPx);
+    }
+    glXSwapBuffers(w.display, w.window);
+  }
   mExposed = false;
+}
+
+void IGraphicsLinux::ShowCanvas() {
+  detail::X11Window& w = *mWindow;
+  const IRECT window(0.0f, 0.0f, static_cast<float>(Width()), static_cast<float>(Height()));
+  IRECT changed;
+  for (const IRECT& area : DrawnAreas()) changed = changed.Union(area);
+  // Showing a part of the window costs the X server more per pixel than a swap: only a
+  // small part is shown so, from the back buffer, into which it is copied first.
+  if (!mExposed && w.copySubBuffer && !changed.Empty() && changed.W() * changed.H() <= 0.25f * window.W() * window.H()) {
+    const PixelRect p = ToPixels(changed);
+    mCanvas.CopyToWindow(p.x, p.y, p.width, p.height);
+    w.copySubBuffer(w.display, w.window, p.x, p.y, p.width, p.height);
+    return;
+  }
+  mCanvas.CopyToWindow();
+  glXSwapBuffers(w.display, w.window);
+}
+
+IGraphicsLinux::PixelRect IGraphicsLinux::ToPixels(const IRECT& area) const {
+  const auto pixels = [this](float units) { return static_cast<int>(std::lround(units * mWindow->scale)); };
+  const int left = pixels(area.L), top = pixels(area.T), right = pixels(area.R), bottom = pixels(area.B);
+  return {left, mWindow->heightPx - bottom, right - left, bottom - top};  // OpenGL's rows run bottom to top
 }
 
 RgbaImage IGraphicsLinux::Capture() {
-  const detail::CurrentContextKeeper keep;
-  if (!mWindow->MakeCurrent()) return RgbaImage();
-  PaintBackBuffer(true);
-  glReadBuffer(GL_BACK);
-  RgbaImage image = ReadFramebuffer(mWindow->widthPx, mWindow->heightPx);
-  glXSwapBuffers(mWindow->display, mWindow->window);
-  mExposed = false;
+  RgbaImage image;
+  DrawFrame(true, &image);
   return image;
 }
 

@@ -5,9 +5,10 @@
 // IGraphics' dispatch (keys it does not use go on to the parent), and at the frame rate it
 // shows the tooltip when due and redraws when anything is dirty. It draws into a canvas of
 // its own (a framebuffer object that keeps the last frame's pixels, so a frame draws only
-// what changed) and copies the canvas into the window for each frame drawn and whenever the
-// window is exposed; where OpenGL cannot make the canvas, every frame is drawn whole into
-// the window.
+// what changed) and shows the canvas in the window for each frame drawn and whenever the
+// window is exposed: all of it, swapped in, or only the small part a frame drew where the
+// GLX implementation can show a part of a window (GLX_MESA_copy_sub_buffer). Where OpenGL
+// cannot make the canvas, every frame is drawn whole into the window.
 //
 // No thread of its own: a frame timer from the embedding side's timer factory and a watch on
 // the X connection from its event source drive it (a GLib main loop in the standalone
@@ -83,10 +84,17 @@ class IGraphicsLinux final : private detail::X11WindowOwner, public IGraphics {
   void HandleEvent(void* xEvent);
   // The frame timer's tick: events, tooltip, and a new frame when one is needed.
   void OnFrame();
-  // Draws what changed (when asked) and shows the frame: into the back buffer, which the
-  // caller then swaps.
-  void PaintBackBuffer(bool draw);
-  void DrawFrame(bool draw);
+  // Draws what changed (when asked) and shows the frame; reads it back into capture when
+  // given one.
+  void DrawFrame(bool draw, RgbaImage* capture = nullptr);
+  // Shows the canvas in the window: only the part the last frame drew, when that is small,
+  // else all of it.
+  void ShowCanvas();
+  // A rectangle of the window in pixels, from its lower left as OpenGL counts.
+  struct PixelRect {
+    int x, y, width, height;
+  };
+  PixelRect ToPixels(const IRECT& area) const;
 
   std::unique_ptr<ITimer> mFrameTimer;
   std::unique_ptr<IEventWatch> mConnectionWatch;
