@@ -94,12 +94,15 @@ double OrvelGraph::ParamOr(int paramIdx, double fallback) const {
 
 OrvelGraph::Shown OrvelGraph::Current() const {
   const GraphGeometry geo(mRECT);
+  // Only what the view shows: the target in the loudness view, the window in the fader view,
+  // the curve flags in both.
   Shown shown{};
   shown.lang = gLang.load();
   shown.view = DrawnView(mHistory.mView);
-  shown.window = CurrentWindow(ParamOr(kParamMode, kDefaultMode));
-  shown.target = static_cast<float>(ParamOr(kParamTargetLufs, kDefaultTarget));
-  for (std::size_t f = 0; f < shown.flags.size(); ++f) shown.flags[f] = mHistory.*kCurveFlags[f];
+  shown.window = shown.view == kViewFader ? CurrentWindow(ParamOr(kParamMode, kDefaultMode)) : 0;
+  shown.target = shown.view == kViewLoudness ? static_cast<float>(ParamOr(kParamTargetLufs, kDefaultTarget)) : 0.0f;
+  if (shown.view != kViewSpectrum)
+    for (std::size_t f = 0; f < shown.flags.size(); ++f) shown.flags[f] = mHistory.*kCurveFlags[f];
   shown.seconds = MeasuredSeconds(mHistory.mMeasuredSamples, mHistory.mSampleRate);
   if (shown.view == kViewSpectrum) {
     // One load per cell: the audio thread may store new values meanwhile; the graph draws
