@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "OffscreenEditor.h"
 #include "OrvelNormalizer.h"
@@ -56,90 +57,92 @@ class MusicFeed {
   int mDone = 0;
 };
 
-// The editor as a window shows it after the idle handler's ticks: the changed controls
-// marked, then a frame when anything is dirty. True when something was drawn.
-bool TickFrame(orveltest::OffscreenEditor& editor) {
-  editor.UI().SetChangedControlsDirty();
-  if (!editor.UI().IsDirty()) return false;
-  editor.UI().Draw();
-  glFinish();
-  return true;
-}
+// The plug-in after a minute of the music, with its editor open off screen at a scale and
+// a first frame drawn (which loads the fonts and the logo).
+struct MusicEditor {
+  explicit MusicEditor(float scale) : plug(CreatePluginInstance(iplug::InstanceInfo{})), music(*plug) {
+    music.FillHistory();
+    editor = std::make_unique<orveltest::OffscreenEditor>(*plug, scale);
+    if (editor->Ready()) editor->Render();
+  }
+  // The editor as a window shows it after the idle handler's ticks: the changed controls
+  // marked, then a frame when anything is dirty. True when something was drawn.
+  bool TickFrame() {
+    editor->UI().SetChangedControlsDirty();
+    if (!editor->UI().IsDirty()) return false;
+    editor->UI().Draw();
+    glFinish();
+    return true;
+  }
+
+  std::unique_ptr<OrvelNormalizer> plug;
+  MusicFeed music;
+  std::unique_ptr<orveltest::OffscreenEditor> editor;  // last: closes first
+};
 
 // arg: drawing scale
 void BM_EditorFrame(benchmark::State& state) {
-  const float scale = static_cast<float>(state.range(0));
-  std::unique_ptr<OrvelNormalizer> plug = CreatePluginInstance(iplug::InstanceInfo{});
-  MusicFeed(*plug).FillHistory();
-  orveltest::OffscreenEditor editor(*plug, scale);
-  if (!editor.Ready()) {
+  MusicEditor m(static_cast<float>(state.range(0)));
+  if (!m.editor->Ready()) {
     state.SkipWithError("no off-screen OpenGL context");
     return;
   }
-  editor.Render();  // the first frame loads fonts and the logo
   for (auto _ : state) {
-    editor.UI().SetAllControlsDirty();
-    editor.UI().Draw();
+    m.editor->UI().SetAllControlsDirty();
+    m.editor->UI().Draw();
     glFinish();
   }
   state.SetLabel("60 Hz frame: 16.7 ms");
 }
 
-// arg: drawing scale. The engine's share of a tick is not counted.
-void BM_EditorTickPlaying(benchmark::State& state) {
-  const float scale = static_cast<float>(state.range(0));
-  std::unique_ptr<OrvelNormalizer> plug = CreatePluginInstance(iplug::InstanceInfo{});
-  MusicFeed music(*plug);
-  music.FillHistory();
-  orveltest::OffscreenEditor editor(*plug, scale);
-  if (!editor.Ready()) {
+// arg: drawing scale; playing: the music goes on (its engine time is not counted), else
+// the audio stopped a minute ago, so the readings settled and the music scrolled out of the
+// plot.
+void EditorTick(benchmark::State& state, bool playing) {
+  MusicEditor m(static_cast<float>(state.range(0)));
+  if (!m.editor->Ready()) {
     state.SkipWithError("no off-screen OpenGL context");
     return;
   }
-  editor.Render();
+  MeterHistory& history = m.plug->GetHistory();
+  if (!playing) {
+    for (int t = 0; t < static_cast<int>(kHistorySeconds) * kHistoryTicksPerSecond; ++t)
+      history.Tick(m.plug->GetEngine(), kRate);
+    m.editor->Render();
+  }
   int drawn = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    music.Tick();
-    state.ResumeTiming();
-    if (TickFrame(editor)) ++drawn;
+    if (playing) {
+      state.PauseTiming();
+      m.music.Tick();
+      state.ResumeTiming();
+    } else {
+      history.Tick(m.plug->GetEngine(), kRate);
+    }
+    if (m.TickFrame()) ++drawn;
   }
   state.counters["drawn"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
   state.SetLabel("30 ticks per second");
 }
-
-// arg: drawing scale
-void BM_EditorTickIdle(benchmark::State& state) {
-  const float scale = static_cast<float>(state.range(0));
-  std::unique_ptr<OrvelNormalizer> plug = CreatePluginInstance(iplug::InstanceInfo{});
-  MusicFeed(*plug).FillHistory();
-  orveltest::OffscreenEditor editor(*plug, scale);
-  if (!editor.Ready()) {
-    state.SkipWithError("no off-screen OpenGL context");
-    return;
-  }
-  // The audio stops: the history's readings settle and the last music scrolls out of the plot.
-  MeterHistory& history = plug->GetHistory();
-  for (int t = 0; t < static_cast<int>(kHistorySeconds) * kHistoryTicksPerSecond; ++t)
-    history.Tick(plug->GetEngine(), kRate);
-  editor.Render();
-  int drawn = 0;
-  for (auto _ : state) {
-    history.Tick(plug->GetEngine(), kRate);
-    if (TickFrame(editor)) ++drawn;
-  }
-  state.counters["drawn"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
-  state.SetLabel("30 ticks per second");
-}
-
-BENCHMARK(BM_EditorFrame)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(BM_EditorTickPlaying)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
-BENCHMARK(BM_EditorTickIdle)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+void BM_EditorTickPlaying(benchmark::State& state) { EditorTick(state, true); }
+void BM_EditorTickIdle(benchmark::State& state) { EditorTick(state, false); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  // Real time per frame or tick, and the CPU time of the whole process (the renderer's
+  // threads too).
+  for (const auto& [name, run] : {std::pair{"BM_EditorFrame", &BM_EditorFrame},
+                                  std::pair{"BM_EditorTickPlaying", &BM_EditorTickPlaying},
+                                  std::pair{"BM_EditorTickIdle", &BM_EditorTickIdle}})
+    benchmark::RegisterBenchmark(name, run)
+        ->ArgName("scale")
+        ->Arg(1)
+        ->Arg(2)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime();
   std::printf("Editor frames, Mesa llvmpipe; a 60 Hz frame lasts %.1f ms. \"drawn\": the share of ticks that drew.\n",
               kFrameBudgetMs);
   benchmark::RunSpecifiedBenchmarks();
