@@ -283,8 +283,9 @@ void IGraphics::HideMouseCursor(bool hide) {
 }
 
 bool IGraphics::IsDirty() const {
+  const auto dirty = [](const std::unique_ptr<IControl>& c) { return c->IsDirty(); };
   return mWholeFrame || mOverlayDirty || !mChangedAreas.empty() ||
-         std::any_of(mControls.begin(), mControls.end(), [](const std::unique_ptr<IControl>& c) { return c->IsDirty(); });
+         std::any_of(mControls.begin(), mControls.end(), dirty);
 }
 
 void IGraphics::AddArea(const IRECT& area) {
@@ -308,7 +309,7 @@ void IGraphics::AddArea(const IRECT& area) {
 
 void IGraphics::Draw() {
   const EventScope scope(*this);
-  IGraphics::SetChangedControlsDirty();
+  IGraphics::SetChangedControlsDirty();  // this class's own step, whatever a subclass adds to the call
   mAreas.clear();
   const IRECT frame(0.0f, 0.0f, static_cast<float>(mWidth), static_cast<float>(mHeight));
   if (mWholeFrame || mOverlayDirty) {

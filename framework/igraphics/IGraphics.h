@@ -209,7 +209,8 @@ class IGraphics {
   // --- Frames ---
   // At every frame, before IsDirty: shows the tooltip once the pointer has rested.
   void OnFrameTick();
-  // Whether the next frame must be drawn: a control or an overlay changed.
+  // Whether the next frame must be drawn: a control is dirty, parts of controls changed (as
+  // SetChangedControlsDirty found them last) or an overlay changed.
   bool IsDirty() const;
   // Draws one frame over the last one: first the changed parts of controls are collected
   // (SetChangedControlsDirty); then each area of dirty controls and changed parts (in whole
@@ -271,13 +272,13 @@ class IGraphics {
   bool mEnableMouseOver = false;
   bool mCursorHidden = false;
   bool mClipped = false;
-  bool mOverlayDirty = true;  // an overlay changed: the next frame is drawn whole
-  bool mWholeFrame = true;     // the next frame is drawn whole (the first, or all controls changed)
+  bool mOverlayDirty = true;         // an overlay changed: the next frame is drawn whole
+  bool mWholeFrame = true;           // the next frame is drawn whole (the first, or all controls changed)
   std::vector<IRECT> mChangedAreas;  // the controls' changed parts found last
-  std::vector<IRECT> mAreas;         // of the frame being drawn
+  std::vector<IRECT> mAreas;         // of the last frame
   const IRECT* mCullArea = nullptr;  // the area being drawn, unless the whole frame is
-  IRECT mPathBounds;                 // of the current path; empty for none
-  bool mPathEmpty = true;
+  bool mPathEmpty = true;            // the current path has no point yet
+  IRECT mPathBounds;                 // of the current path's points
 
   // The press in progress.
   IControl* mCapture = nullptr;

@@ -85,7 +85,7 @@ class NanoVGBackend final : public IDrawBackend {
   NVGcontext* mVG;
   GradientStrips mStrips;
   NanoVGPath mPath;
-  IRECT mArea;             // the area of the frame in progress, in editor units
+  IRECT mArea;              // the area of the frame in progress, in editor units
   float mScale = 1.0f;      // of the frame in progress, pixels per unit
   bool mWholeFrame = true;  // the area is the whole frame
   bool mClipped = false;    // drawing is restricted to a part of the area

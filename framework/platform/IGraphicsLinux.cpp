@@ -109,6 +109,9 @@ X11Window::~X11Window() {
 
 namespace {
 
+// The share of the window up to which a frame shows only the part it drew.
+constexpr float kSmallPart = 0.25f;
+
 constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                             LeaveWindowMask | StructureNotifyMask;
 
@@ -377,9 +380,10 @@ void IGraphicsLinux::ShowCanvas() {
   const IRECT window(0.0f, 0.0f, static_cast<float>(Width()), static_cast<float>(Height()));
   IRECT changed;
   for (const IRECT& area : DrawnAreas()) changed = changed.Union(area);
-  // Showing a part of the window costs the X server more per pixel than a swap: only a
-  // small part is shown so, from the back buffer, into which it is copied first.
-  if (!mExposed && w.copySubBuffer && !changed.Empty() && changed.W() * changed.H() <= 0.25f * window.W() * window.H()) {
+  // Showing a part of the window costs the X server more per pixel than a swap does: only a
+  // small part is shown on its own (copied into the back buffer, and shown from there).
+  const bool small = !changed.Empty() && changed.W() * changed.H() <= kSmallPart * window.W() * window.H();
+  if (!mExposed && w.copySubBuffer && small) {
     const PixelRect p = ToPixels(changed);
     mCanvas.CopyToWindow(p.x, p.y, p.width, p.height);
     w.copySubBuffer(w.display, w.window, p.x, p.y, p.width, p.height);

@@ -75,7 +75,8 @@ class ChangedControls : public orveltest::EditorFixture {
   void OpenAsMade() {
     plug->CloseWindow();
     History() = kMadeHistory;
-    for (int i = 0; i < kNumParams; ++i) plug->GetParam(i)->Set(plug->GetParam(i)->GetDefault());
+    for (int i = 0; i < kNumParams; ++i)
+      if (iplug::IParam* param = plug->GetParam(i)) param->Set(param->GetDefault());
     auto& cells = const_cast<SpectrumCells&>(plug->GetEngine().Spectrum());
     for (std::size_t j = 0; j < cells.size(); ++j) cells[j].store(kMadeSpectrum[j]);
     Open();
@@ -164,8 +165,7 @@ TEST_F(ChangedControls, TheGraphChangesInEachViewOnlyWithWhatThatViewShows) {
   const IRECT whole = layout::kGraphRect.GetPadded(iplug::igraphics::kControlOverdraw);
   // A full history of flat curves; a tick writes the next point of each.
   const auto tick = [](MeterHistory& h, int curve, float value) {
-    for (int c = 0; c < kNumCurves; ++c)
-      h.mCurves[c][h.mWriteIndex] = c == curve ? value : h.mCurves[c][(h.mWriteIndex + kHistoryPoints - 1) % kHistoryPoints];
+    for (int c = 0; c < kNumCurves; ++c) h.mCurves[c][h.mWriteIndex] = c == curve ? value : h.Point(c, 0);
     h.mWriteIndex = (h.mWriteIndex + 1) % kHistoryPoints;
     ++h.mTickCount;
   };
