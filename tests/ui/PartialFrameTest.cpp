@@ -1,7 +1,10 @@
 // A frame that draws only what changed shows exactly what a whole frame shows. Two editors
 // (two plug-in instances) go through the same steps: one draws only what changed after
 // each step, over its last frame, as the editor window does after a meter tick; the other
-// draws every step whole. Their pixels must be the same, byte for byte, after every step.
+// draws every step whole. Their pixels must be the same, byte for byte, after every step:
+// while the history fills, while music plays in each view of the graph, under the
+// overlays, the value prompt, the PRESET menu and a tooltip, with the compressor panel
+// open, the fader curve and its scale switched, and another mode chosen.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -76,11 +79,17 @@ class PartialFrames : public testing::Test {
   static Step SilentTick() {
     return [](OrvelNormalizer& plug, IGraphics&) { plug.GetHistory().Tick(MeterSnapshot{}, 48000.0); };
   }
-  static Step Press(float x, float y) {
-    return [x, y](OrvelNormalizer&, IGraphics& ui) {
-      ui.OnMouseDown(x, y, IMouseMod(true));
-      ui.OnMouseUp(x, y, IMouseMod(true));
+  // A press (twice: a double-click, the clock standing still).
+  static Step Press(float x, float y, int times = 1) {
+    return [x, y, times](OrvelNormalizer&, IGraphics& ui) {
+      for (int i = 0; i < times; ++i) {
+        ui.OnMouseDown(x, y, IMouseMod(true));
+        ui.OnMouseUp(x, y, IMouseMod(true));
+      }
     };
+  }
+  static Step Move(float x, float y) {
+    return [x, y](OrvelNormalizer&, IGraphics& ui) { ui.OnMouseMove(x, y, IMouseMod()); };
   }
 
   struct Side {
@@ -113,13 +122,12 @@ TEST_F(PartialFrames, WhileMusicPlaysInEachView) {
   }
 }
 
-TEST_F(PartialFrames, UnderOverlaysTheTooltipAndTheCompressorPanel) {
+TEST_F(PartialFrames, UnderTheOverlaysThePromptTheMenuAndTheTooltip) {
   Open(1.0f, [](OrvelNormalizer& plug, IGraphics&) {
     orveltest::FillMadeUpHistory(plug.GetHistory(), 700);
     plug.GetParam(kParamCompOn)->Set(1.0);
   });
-  Check("the pointer moved onto the graph",
-        [](OrvelNormalizer&, IGraphics& ui) { ui.OnMouseMove(200.0f, 250.0f, IMouseMod()); });
+  Check("the pointer moved onto the graph", Move(200.0f, 250.0f));
   clock.AdvanceNs(IGraphics::kTooltipDelayNs);
   Check("its tooltip shown", [](OrvelNormalizer&, IGraphics& ui) {
     ui.OnFrameTick();
@@ -129,6 +137,40 @@ TEST_F(PartialFrames, UnderOverlaysTheTooltipAndTheCompressorPanel) {
   Check("the about overlay opened", Press(layout::kLogoRect.MW(), layout::kLogoRect.MH()));
   Check("music under the overlay", MusicTick(), 3);
   Check("the overlay closed", Press(300.0f, 300.0f));
+  Check("the help overlay opened", Press(layout::kHelpButtonRect.MW(), layout::kHelpButtonRect.MH()));
+  Check("the help scrolled",
+        [](OrvelNormalizer&, IGraphics& ui) { ui.OnMouseWheel(300.0f, 300.0f, IMouseMod(), -1.0f); });
+  Check("music under the help", MusicTick(), 2);
+  Check("the help closed", Press(2.0f, 300.0f));
+  const IRECT target = layout::MainKnobRect(1);
+  Check("the target's value prompt opened", Press(target.MW(), target.MH(), 2));
+  Check("music under the prompt", MusicTick(), 2);
+  Check("a digit typed", [](OrvelNormalizer&, IGraphics& ui) {
+    ASSERT_TRUE(ui.IsTextEntryOpen());
+    ui.OnKeyDown(0.0f, 0.0f, iplug::igraphics::IKeyPress("1", iplug::igraphics::kVKNone));
+  });
+  Check("the prompt cancelled", [](OrvelNormalizer&, IGraphics& ui) {
+    ui.OnKeyDown(0.0f, 0.0f, iplug::igraphics::IKeyPress(nullptr, iplug::igraphics::kVKEscape));
+  });
+  Check("the PRESET menu opened", Press(layout::kPresetButtonRect.MW(), layout::kPresetButtonRect.MH()));
+  Check("an item under the pointer", [](OrvelNormalizer&, IGraphics& ui) {
+    ASSERT_TRUE(ui.IsPopupMenuOpen());
+    ui.OnMouseMove(layout::kPresetButtonRect.L + 20.0f, layout::kPresetButtonRect.B + 30.0f, IMouseMod());
+  });
+  Check("music under the menu", MusicTick(), 2);
+  Check("the menu dismissed", Press(600.0f, 480.0f));
+}
+
+TEST_F(PartialFrames, WithTheCompressorPanelTheFaderCurveAndAnotherMode) {
+  Open(1.0f, [](OrvelNormalizer& plug, IGraphics&) {
+    orveltest::FillMadeUpHistory(plug.GetHistory(), 700);
+    plug.GetParam(kParamCompOn)->Set(1.0);
+  });
+  const IRECT& strip = layout::kValueStripRect;
+  const float faderCell = strip.L + strip.W() * 4.5f / 6.0f;
+  Check("the fader curve and its scale hidden", Press(faderCell, strip.MH()));
+  Check("music", MusicTick(), 2);
+  Check("the fader curve and its scale shown", Press(faderCell, strip.MH()));
   Check("the compressor panel opened", Press(layout::kChevronRect.MW(), layout::kChevronRect.MH()));
   Check("music with the compressor working",
         [](OrvelNormalizer& plug, IGraphics& ui) {
