@@ -126,20 +126,19 @@ void OrvelGraph::AddChangedAreas(std::vector<IRECT>& areas) const {
     areas.push_back(DrawnArea());
     return;
   }
-  // While the history fills, flat curves only grow at their old ends.
   const GraphGeometry geo(mRECT);
-  const bool plotElseAsItWas = mDrawn->seconds == now.seconds && mDrawn->spectrum == now.spectrum;
-  IRECT grown;
-  for (std::size_t k = 0; k < now.curves.size(); ++k) {
-    if (mDrawn->curves[k] == now.curves[k]) continue;
-    const std::optional<IRECT> growth = GrowthArea(geo, mDrawn->curves[k], now.curves[k]);
-    if (!plotElseAsItWas || !growth) {
-      areas.push_back(geo.Plot());
-      return;
-    }
-    grown = grown.Union(*growth);
+  if (mDrawn->spectrum != now.spectrum || mDrawn->seconds != now.seconds) {
+    areas.push_back(geo.Plot());
+    return;
   }
-  areas.push_back(plotElseAsItWas ? grown : geo.Plot());
+  // Only curves changed: where their points were and are (a flat one growing at its end
+  // only there).
+  IRECT changed;
+  for (std::size_t k = 0; k < now.curves.size(); ++k) {
+    const CurveShown& before = mDrawn->curves[k];
+    if (!(before == now.curves[k])) changed = changed.Union(ChangedCurveArea(geo, before, now.curves[k]));
+  }
+  areas.push_back(changed);
 }
 
 void OrvelGraph::Draw(iplug::igraphics::IGraphics& g) {

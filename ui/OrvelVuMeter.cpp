@@ -15,6 +15,7 @@ namespace {
 
 constexpr float kSilent = -59.0f;      // at or below: "-inf"
 constexpr float kLitFraction = 0.05f;  // of the scale; below it the readout is dim
+constexpr float kBarCorner = 2.0f;
 constexpr std::array<int, 5> kScaleMarks = {0, -6, -12, -24, -48};
 const IColor kScaleLabel(255, 170, 170, 170);
 
@@ -44,7 +45,23 @@ OrvelVuMeter::Shown OrvelVuMeter::Current() const {
 
 IRECT OrvelVuMeter::BarArea() const { return IRECT(mRECT.L + 3.0f, mRECT.T + 16.0f, mRECT.R - 3.0f, mRECT.B - 28.0f); }
 
+IRECT OrvelVuMeter::Bar(bool right) const {
+  const IRECT area = BarArea();
+  const float half = (area.W() - 2.0f) / 2.0f;
+  return right ? IRECT(area.R - half, area.T, area.R, area.B) : IRECT(area.L, area.T, area.L + half, area.B);
+}
+
 IRECT OrvelVuMeter::ReadoutBox() const { return IRECT(mRECT.L, mRECT.B - 12.0f, mRECT.R, mRECT.B); }
+
+IRECT OrvelVuMeter::LitChange(const IRECT& bar, float before, float after) {
+  // The lit parts differ between their two tops, with the rounded corners and the fringe
+  // around each; below the lower top they are the same, down to the bottom corners, which a
+  // part too short to have straight sides moves too.
+  const float reach = kBarCorner + kControlOverdraw;
+  const float higher = std::max(before, after) * bar.H(), lower = std::min(before, after) * bar.H();
+  const float bottom = lower < 2.0f * reach ? bar.B + kControlOverdraw : bar.B - lower + reach;
+  return IRECT(bar.L - kControlOverdraw, bar.B - higher - reach, bar.R + kControlOverdraw, bottom);
+}
 
 void OrvelVuMeter::AddChangedAreas(std::vector<IRECT>& areas) const {
   const Shown now = Current();
@@ -52,7 +69,8 @@ void OrvelVuMeter::AddChangedAreas(std::vector<IRECT>& areas) const {
     areas.push_back(DrawnArea());
     return;
   }
-  if (mDrawn->left != now.left || mDrawn->right != now.right) areas.push_back(BarArea());
+  if (mDrawn->left != now.left) areas.push_back(LitChange(Bar(false), mDrawn->left, now.left));
+  if (mDrawn->right != now.right) areas.push_back(LitChange(Bar(true), mDrawn->right, now.right));
   if (!(mDrawn->readout == now.readout)) areas.push_back(ReadoutBox());
 }
 
@@ -65,9 +83,8 @@ void OrvelVuMeter::Draw(iplug::igraphics::IGraphics& g) {
              IRECT(r.L, r.T, r.R, r.T + 14.0f));
 
   const IRECT area = BarArea();
-  const float half = (area.W() - 2.0f) / 2.0f;
-  DrawBar(g, IRECT(area.L, area.T, area.L + half, area.B), area, shown.left, "L");
-  DrawBar(g, IRECT(area.R - half, area.T, area.R, area.B), area, shown.right, "R");
+  DrawBar(g, Bar(false), area, shown.left, "L");
+  DrawBar(g, Bar(true), area, shown.right, "R");
 
   for (int v : kScaleMarks) {
     const float y = area.B - (static_cast<float>(v) - kLow) / (kHigh - kLow) * area.H();
@@ -81,7 +98,7 @@ void OrvelVuMeter::Draw(iplug::igraphics::IGraphics& g) {
 
 void OrvelVuMeter::DrawBar(iplug::igraphics::IGraphics& g, const IRECT& bar, const IRECT& area, float lit,
                            const char* letter) {
-  g.FillRoundRect(kColorBarWell, bar, 2.0f);
+  g.FillRoundRect(kColorBarWell, bar, kBarCorner);
   const float h = lit * bar.H();
   if (h > 0.0f) {
     // Over the whole bar, so each height keeps its colour and a rising level uncovers more.
@@ -92,7 +109,7 @@ void OrvelVuMeter::DrawBar(iplug::igraphics::IGraphics& g, const IRECT& bar, con
                                                               {kColorMeterGreen, 0.42f},
                                                               {kColorMomentary, 1.0f}});
     g.PathClear();
-    g.PathRoundRect(IRECT(bar.L, bar.B - h, bar.R, bar.B), 2.0f);
+    g.PathRoundRect(IRECT(bar.L, bar.B - h, bar.R, bar.B), kBarCorner);
     g.PathFill(gradient);
   }
   g.DrawText(IText(8.4f, kColorTextDim, kFontBold, EAlign::Center), letter,

@@ -43,9 +43,12 @@ class OrvelVuMeter final : public iplug::igraphics::IControl {
     bool operator==(const Shown&) const = default;
   };
   Shown Current() const;
-  // Where the bars are, with their scale; where the number is.
+  // Where the bars are, with their scale; the left or the right bar; where the number is.
   IRECT BarArea() const;
+  IRECT Bar(bool right) const;
   IRECT ReadoutBox() const;
+  // Where a bar lit to the fraction before and then to after differs.
+  static IRECT LitChange(const IRECT& bar, float before, float after);
   // One channel's bar: the well, the lit fraction of the gradient, the letter under it.
   static void DrawBar(iplug::igraphics::IGraphics& g, const IRECT& bar, const IRECT& area, float lit,
                       const char* letter);

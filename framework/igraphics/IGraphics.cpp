@@ -19,7 +19,7 @@ IColor Blended(const IColor& color, const IBlend* pBlend) {
   return pBlend ? color.WithOpacity(pBlend->mWeight) : color;
 }
 
-// Far beyond any editor: a text's extent where its width is not known.
+// Far beyond any editor.
 constexpr float kUnbounded = 1.0e9f;
 
 IRECT RectOf(std::initializer_list<float> xs, std::initializer_list<float> ys) {
@@ -129,15 +129,14 @@ bool IGraphics::Unseen(const IRECT& shape, float strokeWidth) const {
   return !shape.GetPadded(margin).Intersects(*mCullArea);
 }
 
-bool IGraphics::UnseenText(const IText& text, const IRECT& bounds) const {
+bool IGraphics::UnseenText(const IText& text, const char* str, const IRECT& bounds) const {
   if (!mCullArea || text.mAngle != 0.0f) return false;
-  // The width is not known here: only the side the alignment starts from bounds it. A
-  // glyph reaches at most a size beyond the box that the size's height gives.
-  const IRECT box = TextBox(text, bounds, 0.0f);
+  // A glyph reaches at most a size beyond the text's box (its width by the size's height).
   const float s = text.mSize;
-  const float left = text.mAlign == EAlign::Near ? box.L - s : -kUnbounded;
-  const float right = text.mAlign == EAlign::Far ? box.R + s : kUnbounded;
-  return !IRECT(left, box.T - s, right, box.B + s).Intersects(*mCullArea);
+  const IRECT box = TextBox(text, bounds, 0.0f);
+  if (!IRECT(-kUnbounded, box.T - s, kUnbounded, box.B + s).Intersects(*mCullArea)) return true;
+  if (bounds.L < mCullArea->R && mCullArea->L < bounds.R) return false;  // most likely seen: not measured
+  return !TextBox(text, bounds, mBackend->MeasureText(text, str)).GetPadded(s).Intersects(*mCullArea);
 }
 
 void IGraphics::FillRect(const IColor& color, const IRECT& bounds, const IBlend* pBlend) {
@@ -200,7 +199,7 @@ void IGraphics::DrawVerticalLine(const IColor& color, float x, float yLo, float 
 }
 
 void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds, const IBlend* pBlend) {
-  if (!str || !*str || UnseenText(text, bounds)) return;
+  if (!str || !*str || UnseenText(text, str, bounds)) return;
   if (!pBlend) {
     mBackend->DrawText(text, str, bounds);
     return;

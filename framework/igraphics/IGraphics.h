@@ -250,8 +250,8 @@ class IGraphics {
   // Whether a drawing inside shape, stroked strokeWidth wide (0: filled), cannot reach the
   // area being drawn (never while a whole frame is drawn). Anti-aliasing is allowed for.
   bool Unseen(const IRECT& shape, float strokeWidth = 0.0f) const;
-  // The same for a text drawn in bounds.
-  bool UnseenText(const IText& text, const IRECT& bounds) const;
+  // The same for a text drawn in bounds (measured when its bounds do not tell).
+  bool UnseenText(const IText& text, const char* str, const IRECT& bounds) const;
   // Grows the bounds of the current path by shape.
   void AddToPath(const IRECT& shape);
 

@@ -175,12 +175,13 @@ class Spread : public IControl {
     g.PathStroke(IColor(255, 4, 0, 0), 2.0f);
     g.DrawText(IText(12, IColor(255, 5, 0, 0), "Roboto", iplug::igraphics::EAlign::Near), "near",
                IRECT(150, 10, 200, 30));
-    g.DrawText(IText(12, IColor(255, 6, 0, 0), "Roboto", iplug::igraphics::EAlign::Center), "centre",
-               IRECT(150, 60, 200, 80));
+    g.DrawText(IText(12, IColor(255, 6, 0, 0), "Roboto", iplug::igraphics::EAlign::Center), "centred text",
+               IRECT(170, 60, 180, 80));  // wider than its bounds
   }
 };
 
 TEST_F(Frames, DrawingThatCannotReachTheAreaIsLeftOut) {
+  ASSERT_TRUE(graphics.LoadFont("Roboto", "Roboto-Regular.ttf"));  // texts are measured
   graphics.AttachControl(new Spread);
   Patch* part = Add(IRECT(), 9);
   struct Case {
@@ -193,7 +194,8 @@ TEST_F(Frames, DrawingThatCannotReachTheAreaIsLeftOut) {
       {IRECT(102, 100, 110, 110), {2}},   // the line's half width and its fringe
       {IRECT(104, 100, 110, 110), {}},    // beyond them
       {IRECT(230, 250, 235, 255), {4}},   // near the stroked path
-      {IRECT(0, 65, 5, 70), {6}},         // level with a centred text, whose width is not known
+      {IRECT(0, 65, 5, 70), {}},          // level with a centred text, far beside it
+      {IRECT(196, 65, 200, 70), {6}},     // beside its bounds, where the text reaches
       {IRECT(140, 15, 145, 20), {5}},     // left of a left-aligned text, within its size
       {IRECT(120, 15, 125, 20), {}},      // beyond
   };

@@ -103,7 +103,8 @@ TEST_F(ChangedControls, EachChangeIsReportedByTheControlsThatShowItAndOnlyByThem
   const std::vector<Row> rows = {
       {"nothing", [] {}, {}, {}},
       {"the input peak", [this] { History().mPeakInL = -20.0f; }, {"IN meter"},
-       {{"IN meter", {IRECT(17, 160, 57, 314), IRECT(14, 330, 60, 342)}}}},  // the bars and the number
+       // The left bar from its bottom to the new top (with the rounded corners), and the number.
+       {{"IN meter", {IRECT(15, 314 - (-20.0f + 60.0f) / 66.0f * 154.0f - 4, 38, 316), IRECT(14, 330, 60, 342)}}}},
       {"a tiny fall of the silent output peak", [this] { History().mPeakOutR = -69.0f; }, {}, {}},
       {"the output peak", [this] { History().mPeakOutR = -3.0f; }, {"OUT meter"}, {}},
       {"the momentary loudness", [this] { History().mMomentary = -20.0f; }, {"strip"},
@@ -169,29 +170,27 @@ TEST_F(ChangedControls, TheGraphChangesInEachViewOnlyWithWhatThatViewShows) {
     h.mWriteIndex = (h.mWriteIndex + 1) % kHistoryPoints;
     ++h.mTickCount;
   };
+  // Where the graph changed: nowhere, in a band across the plot (where curves moved), the
+  // whole plot, or all of the graph.
+  enum EArea { kNowhere, kBand, kPlot, kWhole };
   struct Row {
     const char* what;
     std::function<void()> change;
-    std::array<std::optional<IRECT>, kNumGraphViews> area;  // loudness, fader, spectrum
+    std::array<EArea, kNumGraphViews> area;  // loudness, fader, spectrum
   };
   const std::vector<Row> rows = {
       {"a tick of the same values", [&, this] { tick(History(), -1, 0.0f); },
-       {std::nullopt, plot, std::nullopt}},  // the fader view's dashes move
+       {kNowhere, kBand, kNowhere}},  // the fader view's dashes move
       {"a tick with a new momentary loudness", [&, this] { tick(History(), kCurveMomentary, -20.0f); },
-       {plot, plot, std::nullopt}},
+       {kBand, kBand, kNowhere}},
       {"a tick with a new gain of the momentary window",
-       [&, this] { tick(History(), kCurveModeFaderM, 5.0f); }, {std::nullopt, plot, std::nullopt}},
-      {"a new spectrum", [this] { orveltest::FillMadeUpSpectrum(plug->GetEngine()); },
-       {std::nullopt, std::nullopt, plot}},
-      {"the integrated time", [this] { History().mMeasuredSamples = 48000 * 5; },
-       {plot, plot, plot}},
-      {"the target", [this] { SetPlain(kParamTargetLufs, -23.0); },
-       {whole, std::nullopt, std::nullopt}},
-      {"the mode", [this] { SetPlain(kParamMode, kModeShort); },
-       {std::nullopt, whole, std::nullopt}},
-      {"a curve hidden", [this] { History().mShowShort = false; },
-       {whole, whole, std::nullopt}},
-      {"the language", [] { gLang.store(kLangEnglish); }, {whole, whole, whole}},
+       [&, this] { tick(History(), kCurveModeFaderM, 5.0f); }, {kNowhere, kBand, kNowhere}},
+      {"a new spectrum", [this] { orveltest::FillMadeUpSpectrum(plug->GetEngine()); }, {kNowhere, kNowhere, kPlot}},
+      {"the integrated time", [this] { History().mMeasuredSamples = 48000 * 5; }, {kPlot, kPlot, kPlot}},
+      {"the target", [this] { SetPlain(kParamTargetLufs, -23.0); }, {kWhole, kNowhere, kNowhere}},
+      {"the mode", [this] { SetPlain(kParamMode, kModeShort); }, {kNowhere, kWhole, kNowhere}},
+      {"a curve hidden", [this] { History().mShowShort = false; }, {kWhole, kWhole, kNowhere}},
+      {"the language", [] { gLang.store(kLangEnglish); }, {kWhole, kWhole, kWhole}},
   };
   for (const int view : {kViewLoudness, kViewFader, kViewSpectrum}) {
     for (const Row& row : rows) {
@@ -204,8 +203,17 @@ TEST_F(ChangedControls, TheGraphChangesInEachViewOnlyWithWhatThatViewShows) {
       row.change();
       std::vector<IRECT> areas;
       TaggedAs<IControl>(kTagGraph).AddChangedAreas(areas);
-      const std::optional<IRECT>& expected = row.area[static_cast<std::size_t>(view)];
-      EXPECT_EQ(areas, expected ? std::vector<IRECT>{*expected} : std::vector<IRECT>{});
+      switch (row.area[static_cast<std::size_t>(view)]) {
+        case kNowhere: EXPECT_TRUE(areas.empty()); break;
+        case kPlot: EXPECT_EQ(areas, std::vector<IRECT>{plot}); break;
+        case kWhole: EXPECT_EQ(areas, std::vector<IRECT>{whole}); break;
+        case kBand:
+          ASSERT_EQ(areas.size(), 1u);
+          EXPECT_EQ(areas[0].L, plot.L);
+          EXPECT_EQ(areas[0].R, plot.R);
+          EXPECT_LT(areas[0].H(), 0.8f * plot.H());
+          break;
+      }
       gLang.store(kLangCzech);
     }
   }
