@@ -20,7 +20,7 @@ class OrvelChrome : public iplug::igraphics::IControl {
               const iplug::igraphics::IRECT& knobRow, float margin, float knobWidth);
 
   void AddChangedAreas(std::vector<iplug::igraphics::IRECT>& areas) const override {
-    if (mDrawn != Current()) areas.push_back(DrawnArea());
+    if (mDrawn != Current()) areas.push_back(DrawingBounds());
   }
   void Draw(iplug::igraphics::IGraphics& g) override;
 

@@ -50,7 +50,7 @@ IRECT OrvelCompPanel::GrArea() const {
 void OrvelCompPanel::AddChangedAreas(std::vector<IRECT>& areas) const {
   const Shown now = Current();
   if (mDrawn == now) return;
-  areas.push_back(mDrawn && mDrawn->on == now.on ? GrArea() : DrawnArea());
+  areas.push_back(mDrawn && mDrawn->on == now.on ? GrArea() : DrawingBounds());
 }
 
 void OrvelCompPanel::Draw(IGraphics& g) {

@@ -123,7 +123,7 @@ void OrvelGraph::AddChangedAreas(std::vector<IRECT>& areas) const {
   const Shown now = Current();
   if (mDrawn == now) return;
   if (!mDrawn || !mDrawn->SameOutsidePlot(now)) {
-    areas.push_back(DrawnArea());
+    areas.push_back(DrawingBounds());
     return;
   }
   const GraphGeometry geo(mRECT);
@@ -138,7 +138,7 @@ void OrvelGraph::AddChangedAreas(std::vector<IRECT>& areas) const {
     const CurveShown& before = mDrawn->curves[k];
     if (!(before == now.curves[k])) changed = changed.Union(ChangedCurveArea(geo, before, now.curves[k]));
   }
-  areas.push_back(changed);
+  if (!changed.Empty()) areas.push_back(changed);
 }
 
 void OrvelGraph::Draw(iplug::igraphics::IGraphics& g) {

@@ -7,7 +7,8 @@
 // any of these has as far as it shows them: a curve whose shown points all lie at one
 // height scrolls to the same picture, any other curve and every dashed one moves at each
 // tick. Only the curves, the spectrum and the integrated time can change without anything
-// else: then only the plot changed. User-interface thread.
+// else: then only the plot changed, or only the band across it that the changed curves'
+// points take (before and after). User-interface thread.
 #include <array>
 #include <cstdint>
 #include <optional>

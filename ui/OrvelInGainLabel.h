@@ -18,7 +18,7 @@ class OrvelInGainLabel : public iplug::igraphics::IControl {
   OrvelInGainLabel(const iplug::igraphics::IRECT& bounds, const iplug::igraphics::IRECT& knobRect);
 
   void AddChangedAreas(std::vector<iplug::igraphics::IRECT>& areas) const override {
-    if (mDrawn != Current()) areas.push_back(DrawnArea());
+    if (mDrawn != Current()) areas.push_back(DrawingBounds());
   }
   void Draw(iplug::igraphics::IGraphics& g) override;
 

@@ -20,7 +20,7 @@ class OrvelKnob : public iplug::igraphics::IKnobControlBase {
   void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
   void OnMouseDblClick(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
   void AddChangedAreas(std::vector<iplug::igraphics::IRECT>& areas) const override {
-    if (mDrawn != Current()) areas.push_back(DrawnArea());
+    if (mDrawn != Current()) areas.push_back(DrawingBounds());
   }
   void Draw(iplug::igraphics::IGraphics& g) override;
   // Centred on the knob: 2 units per step of the parameter, between 300 and 2000 units.

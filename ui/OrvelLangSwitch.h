@@ -17,7 +17,7 @@ class OrvelLangSwitch : public iplug::igraphics::IControl {
 
   void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
   void AddChangedAreas(std::vector<iplug::igraphics::IRECT>& areas) const override {
-    if (mDrawnLang != gLang.load()) areas.push_back(DrawnArea());
+    if (mDrawnLang != gLang.load()) areas.push_back(DrawingBounds());
   }
   void Draw(iplug::igraphics::IGraphics& g) override;
 

@@ -26,7 +26,7 @@ class OrvelLraBadge final : public iplug::igraphics::IControl {
   // Any button: both ranges restart, and every control redraws.
   void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
   void AddChangedAreas(std::vector<IRECT>& areas) const override {
-    if (mDrawn != Current()) areas.push_back(DrawnArea());
+    if (mDrawn != Current()) areas.push_back(DrawingBounds());
   }
   void Draw(iplug::igraphics::IGraphics& g) override;
 

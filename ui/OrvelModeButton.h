@@ -18,7 +18,7 @@ class OrvelModeButton : public iplug::igraphics::IControl {
 
   void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
   void AddChangedAreas(std::vector<iplug::igraphics::IRECT>& areas) const override {
-    if (mDrawnActive != Active()) areas.push_back(DrawnArea());
+    if (mDrawnActive != Active()) areas.push_back(DrawingBounds());
   }
   void Draw(iplug::igraphics::IGraphics& g) override;
 

@@ -18,7 +18,7 @@ class OrvelOverlay : public iplug::igraphics::IControl {
   // Hides the overlay and redraws everything below it.
   void OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod& mod) override;
   void AddChangedAreas(std::vector<iplug::igraphics::IRECT>& areas) const override {
-    if (mDrawnLang != gLang.load()) areas.push_back(DrawnArea());
+    if (mDrawnLang != gLang.load()) areas.push_back(DrawingBounds());
   }
   virtual void Show();
 

@@ -26,7 +26,7 @@ class OrvelTargetLed final : public iplug::igraphics::IControl {
   OrvelTargetLed(const IRECT& bounds, const MeterHistory& history);
 
   void AddChangedAreas(std::vector<IRECT>& areas) const override {
-    if (mDrawn != Current()) areas.push_back(DrawnArea());
+    if (mDrawn != Current()) areas.push_back(DrawingBounds());
   }
   void Draw(iplug::igraphics::IGraphics& g) override;
 

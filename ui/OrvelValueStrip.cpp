@@ -67,7 +67,7 @@ void OrvelValueStrip::AddChangedAreas(std::vector<IRECT>& areas) const {
     return a.label == b.label && a.labelColor == b.labelColor && a.switchable == b.switchable && a.shown == b.shown;
   };
   if (!mDrawn || !std::equal(mDrawn->begin(), mDrawn->end(), now.begin(), valueOnly)) {
-    areas.push_back(DrawnArea());
+    areas.push_back(DrawingBounds());
     return;
   }
   for (std::size_t i = 0; i < now.size(); ++i)

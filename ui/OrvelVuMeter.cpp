@@ -66,7 +66,7 @@ IRECT OrvelVuMeter::LitChange(const IRECT& bar, float before, float after) {
 void OrvelVuMeter::AddChangedAreas(std::vector<IRECT>& areas) const {
   const Shown now = Current();
   if (!mDrawn) {
-    areas.push_back(DrawnArea());
+    areas.push_back(DrawingBounds());
     return;
   }
   if (mDrawn->left != now.left) areas.push_back(LitChange(Bar(false), mDrawn->left, now.left));

@@ -53,7 +53,7 @@ class IControl {
   virtual void Draw(IGraphics& g) = 0;
   // Adds to areas (editor units) the parts of the control that would now draw otherwise
   // than at its last draw, for what it reads itself (meters, other parameters, the
-  // language): DrawnArea() when anything may have changed, or the smaller parts that its
+  // language): DrawingBounds() when anything may have changed, or the smaller parts that its
   // change stays in. The context asks every visible control before it draws a frame and in
   // SetChangedControlsDirty, and draws those parts again. Nothing by default: a control
   // that shows only its value and flags is marked dirty whenever they change.
@@ -70,7 +70,7 @@ class IControl {
   // --- Rectangle, tag, group ---
   const IRECT& GetRECT() const { return mRECT; }
   // Everything the control may draw on: its rectangle grown by kControlOverdraw.
-  IRECT DrawnArea() const { return mRECT.GetPadded(kControlOverdraw); }
+  IRECT DrawingBounds() const { return mRECT.GetPadded(kControlOverdraw); }
   void SetRECT(const IRECT& bounds) { mRECT = bounds; }
   int GetTag() const { return mTag; }
   const std::string& GetGroup() const { return mGroup; }

@@ -315,7 +315,7 @@ void IGraphics::Draw() {
     mAreas.push_back(frame);
   } else {
     for (const std::unique_ptr<IControl>& control : mControls)
-      if (control->IsDirty()) AddArea(control->DrawnArea());
+      if (control->IsDirty()) AddArea(control->DrawingBounds());
     for (const IRECT& changed : mChangedAreas) AddArea(changed);
   }
   for (const IRECT& area : mAreas) DrawArea(area);
@@ -333,7 +333,7 @@ void IGraphics::DrawArea(const IRECT& area) {
   // By index: a control's drawing may not change the list, but a relayout may end it early.
   for (std::size_t i = 0; i < mControls.size(); ++i) {
     IControl& control = *mControls[i];
-    if (control.IsHidden() || (!whole && !control.DrawnArea().Intersects(area))) continue;
+    if (control.IsHidden() || (!whole && !control.DrawingBounds().Intersects(area))) continue;
     if (mClipped) PathClipRegion();
     control.Draw(*this);
   }
