@@ -1,5 +1,7 @@
 // The idle handler: pending preset actions, relayout after a language switch, and the meter
-// history's ticks at 30 per second of elapsed time. User-interface thread, every 20 ms.
+// history's ticks at 30 per second of elapsed time, after which the controls whose picture
+// changed are redrawn (a control that shows the same as before costs no frame).
+// User-interface thread, every 20 ms.
 #include <algorithm>
 
 #include "OrvelNormalizer.h"
@@ -85,5 +87,5 @@ void OrvelNormalizer::AdvanceMeterHistory() {
   const int ticks = due >= kMaxTicksPerCall ? kMaxTicksPerCall : static_cast<int>(due);
   mLastMeterTick -= static_cast<std::int64_t>(ticks * -kTickPeriodSeconds * 1e9);
   for (int i = 0; i < ticks; ++i) mHistory.Tick(mEngine, GetSampleRate());
-  if (iplug::igraphics::IGraphics* ui = GetUI()) ui->SetAllControlsDirty();
+  if (iplug::igraphics::IGraphics* ui = GetUI()) ui->SetChangedControlsDirty();
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks (release build): the engine's throughput on one core and
-# one full editor frame drawn by Mesa's software renderer on two cores.
+# Builds and runs the benchmarks (release build): the engine's throughput on one core, and
+# the editor's frames drawn by Mesa's software renderer on two cores (a full frame, a meter
+# tick while music plays, a meter tick with nothing changed).
 #   scripts/bench.sh           both
 #   scripts/bench.sh engine    the engine only
-#   scripts/bench.sh editor    the editor frame only
+#   scripts/bench.sh editor    the editor's frames only
 # Further arguments go to the benchmark programs (Google Benchmark's options).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -3,6 +3,7 @@
 // values it is given: grids and scales, time labels, the integrated-time readout, the tab
 // strip, the legends and the spectrum. OrvelGraph::Draw calls them in drawing order.
 // User-interface thread.
+#include <array>
 #include <cstdint>
 
 #include "GraphGeometry.h"
@@ -41,8 +42,10 @@ std::int64_t MeasuredSeconds(std::int64_t samples, double sampleRate);
 void DrawLoudnessLegend(IGraphics& g, const GraphGeometry& geo, const MeterHistory& history);
 void DrawFaderLegend(IGraphics& g, const GraphGeometry& geo, const MeterHistory& history, int window);
 
-// The spectrum's area and line inside the plot, and its title (GraphSpectrum.cpp).
-void DrawSpectrum(IGraphics& g, const GraphGeometry& geo, const SpectrumCells& cells);
+// The spectrum's area and line inside the plot, from the levels of its cells in dB, and its
+// title (GraphSpectrum.cpp).
+using SpectrumLevels = std::array<float, kSpectrumBands>;
+void DrawSpectrum(IGraphics& g, const GraphGeometry& geo, const SpectrumLevels& levels);
 void DrawSpectrumTitle(IGraphics& g, const GraphGeometry& geo);
 
 }  // namespace orvelui

@@ -1,7 +1,6 @@
 // The graph's spectrum view: the 96 cells of the output spectrum as a filled area under a
 // line, and the view's title.
 #include <array>
-#include <atomic>
 
 #include "EditorConstants.h"
 #include "GraphParts.h"
@@ -11,10 +10,9 @@
 
 namespace orvelui {
 
-void DrawSpectrum(IGraphics& g, const GraphGeometry& geo, const SpectrumCells& cells) {
-  // One load per cell: the audio thread may store new values meanwhile.
+void DrawSpectrum(IGraphics& g, const GraphGeometry& geo, const SpectrumLevels& levels) {
   std::array<float, kSpectrumBands> y{};
-  for (std::size_t j = 0; j < y.size(); ++j) y[j] = geo.Y(kSpectrumScale, cells[j].load());
+  for (std::size_t j = 0; j < y.size(); ++j) y[j] = geo.Y(kSpectrumScale, levels[j]);
 
   const IRECT& p = geo.Plot();
   g.PathClear();

@@ -30,7 +30,13 @@ OrvelChrome::OrvelChrome(const IRECT& bounds, const MeterHistory* history, const
   SetIgnoreMouse(true);
 }
 
+OrvelChrome::Shown OrvelChrome::Current() const {
+  const iplug::IEditorDelegate* delegate = GetDelegate();
+  return {mMeterHistory->mCompPanelOpen, delegate && IsIntegratedMode(delegate->GetParam(kParamMode))};
+}
+
 void OrvelChrome::Draw(IGraphics& g) {
+  const Shown& shown = mDrawn.emplace(Current());
   const float L = mRECT.L, T = mRECT.T, W = mRECT.W(), H = mRECT.H();
   g.FillRect(kColorBackground, mRECT);
   g.FillRect(kColorPanel, IRECT(L, T, L + W, T + kHeaderHeight));
@@ -43,12 +49,10 @@ void OrvelChrome::Draw(IGraphics& g) {
   const float rowT = mKnobRow.T, rowB = mKnobRow.B;
   g.FillRect(kColorSeparator, IRECT(L, rowT - 32.0f, L + W, rowT - 31.0f));
 
-  if (mMeterHistory->mCompPanelOpen) return;  // the compressor panel has its own captions
-  const iplug::IEditorDelegate* delegate = GetDelegate();
-  const bool integrated = delegate && IsIntegratedMode(delegate->GetParam(kParamMode));
+  if (shown.panelOpen) return;  // the compressor panel has its own captions
   const float step = (W - 2.0f * mMargin - mKnobWidth) / 6.0f;
   for (int i = 0; i < static_cast<int>(kMainKnobCaptions.size()); ++i) {
-    const bool dimmed = integrated && i == kWindowKnob;
+    const bool dimmed = shown.integrated && i == kWindowKnob;
     const IColor caption = dimmed ? kColorText.WithAlpha(kDimmedAlpha) : kColorText;
     const IColor unit = dimmed ? kColorTextUnit.WithAlpha(kDimmedAlpha) : kColorTextUnit;
     const float cx = L + std::round(static_cast<float>(i + 1) * step) + mMargin + mKnobWidth / 2.0f;

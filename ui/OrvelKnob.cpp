@@ -66,11 +66,22 @@ IRECT OrvelKnob::GetDragBounds() const {
   return IRECT(mRECT.L, mRECT.MH() - span / 2, mRECT.R, mRECT.MH() + span / 2);
 }
 
+OrvelKnob::Shown OrvelKnob::Current() const {
+  const iplug::IParam* param = GetParam();
+  std::string text;
+  if (param) {
+    const int decimals = param->GetStep() > 0.0 && param->GetStep() < 1.0 ? 1 : 0;
+    text = iplug::FormatFixedC(param->Value(), decimals);
+  }
+  return {mDisabledFunc && mDisabledFunc(), std::move(text)};
+}
+
 void OrvelKnob::Draw(IGraphics& g) {
+  const Shown& shown = mDrawn.emplace(Current());
   const float cx = mRECT.MW(), cy = mRECT.MH();
   const float r = std::min(mRECT.W(), mRECT.H()) / 2 - kTrackInset;
   if (!(r > 0.0f)) return;
-  const bool disabled = mDisabledFunc && mDisabledFunc();
+  const bool disabled = shown.disabled;
   const float angle = static_cast<float>(GetValue()) * kSweepDegrees + kStartDegrees;
 
   g.DrawArc(kColorKnobTrack, cx, cy, r, kStartDegrees, kStartDegrees + kSweepDegrees, nullptr, kArcWidth);
@@ -80,18 +91,15 @@ void OrvelKnob::Draw(IGraphics& g) {
   g.FillCircle(disabled ? kDisabledDot : kColorWhite, cx + std::sin(radians) * (r - 2.0f),
                cy - std::cos(radians) * (r - 2.0f), kDotRadius);
   g.FillCircle(kColorKnobFace, cx, cy, r - kDiscInset);
-  if (mRECT.W() >= kMinTextWidth) DrawValueText(g, cx, cy, r, disabled);
+  if (mRECT.W() >= kMinTextWidth) DrawValueText(g, cx, cy, r, shown);
 }
 
-void OrvelKnob::DrawValueText(IGraphics& g, float cx, float cy, float r, bool disabled) const {
-  const iplug::IParam* param = GetParam();
-  if (!param) return;
-  const int decimals = param->GetStep() > 0.0 && param->GetStep() < 1.0 ? 1 : 0;
-  const std::string text = iplug::FormatFixedC(param->Value(), decimals);
+void OrvelKnob::DrawValueText(IGraphics& g, float cx, float cy, float r, const Shown& shown) const {
+  if (shown.text.empty()) return;  // no parameter
   const float disc = r - kDiscInset;
-  IText style(std::min(disc * 0.7f, 17.0f) * 1.2f, disabled ? kDisabledText : kColorWhite, kFontBold);
-  ShrinkToFit(g, style, text.c_str(), kTextFit * 2.0f * disc);
-  g.DrawText(style, text.c_str(), IRECT(cx - r, cy - 8.0f, cx + r, cy + 8.0f));
+  IText style(std::min(disc * 0.7f, 17.0f) * 1.2f, shown.disabled ? kDisabledText : kColorWhite, kFontBold);
+  ShrinkToFit(g, style, shown.text.c_str(), kTextFit * 2.0f * disc);
+  g.DrawText(style, shown.text.c_str(), IRECT(cx - r, cy - 8.0f, cx + r, cy + 8.0f));
 }
 
 }  // namespace orvelui

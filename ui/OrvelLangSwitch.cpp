@@ -28,7 +28,7 @@ void OrvelLangSwitch::OnMouseDown(float x, float, const IMouseMod&) {
 
 void OrvelLangSwitch::Draw(iplug::igraphics::IGraphics& g) {
   const float mid = mRECT.L + mRECT.W() / 2;
-  const bool english = gLang.load() == kLangEnglish;
+  const bool english = mDrawnLang.emplace(gLang.load()) == kLangEnglish;
   g.DrawText(LanguageStyle(!english), "CZ", IRECT(mRECT.L, mRECT.T, mid, mRECT.B));
   g.DrawText(LanguageStyle(false), "|", IRECT(mid - 4.0f, mRECT.T, mid + 4.0f, mRECT.B));
   g.DrawText(LanguageStyle(english), "EN", IRECT(mid, mRECT.T, mRECT.R, mRECT.B));

@@ -23,10 +23,13 @@ void OrvelModeButton::OnMouseDown(float, float, const IMouseMod&) {
   SetDirty(true);
 }
 
-void OrvelModeButton::Draw(iplug::igraphics::IGraphics& g) {
+bool OrvelModeButton::Active() const {
   const iplug::IParam* param = GetParam();
-  const bool active = param && std::trunc(param->Value()) == static_cast<double>(mMode);
-  DrawButtonLook(g, mRECT, mLabel, mColor, active);
+  return param && std::trunc(param->Value()) == static_cast<double>(mMode);
+}
+
+void OrvelModeButton::Draw(iplug::igraphics::IGraphics& g) {
+  DrawButtonLook(g, mRECT, mLabel, mColor, mDrawnActive.emplace(Active()));
 }
 
 }  // namespace orvelui

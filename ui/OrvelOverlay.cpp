@@ -20,7 +20,8 @@ void OrvelOverlay::Close() {
   if (GetUI()) GetUI()->SetAllControlsDirty();
 }
 
-void OrvelOverlay::DrawBackdrop(iplug::igraphics::IGraphics& g) const {
+void OrvelOverlay::DrawBackdrop(iplug::igraphics::IGraphics& g) {
+  mDrawnLang = gLang.load();
   constexpr IColor kDim{140, 0, 0, 0};
   constexpr IColor kPanel{255, 22, 22, 22};
   g.FillRect(kDim, mRECT);

@@ -57,19 +57,29 @@ iplug::igraphics::IColor TargetColor(ETargetState state) {
 OrvelTargetLed::OrvelTargetLed(const IRECT& bounds, const MeterHistory& history)
     : IControl(bounds), mHistory(history) {}
 
-void OrvelTargetLed::Draw(iplug::igraphics::IGraphics& g) {
+OrvelTargetLed::Shown OrvelTargetLed::Current() const {
+  Shown shown;
+  shown.lang = gLang.load();
   const iplug::IEditorDelegate* delegate = GetDelegate();
   const iplug::IParam* target = delegate ? delegate->GetParam(kParamTargetLufs) : nullptr;
   const iplug::IParam* mode = delegate ? delegate->GetParam(kParamMode) : nullptr;
-  if (!target || !mode) return;
+  if (!target || !mode) return shown;
 
+  shown.drawn = true;
   const TargetReading reading = ReadTarget(mHistory, target->Value(), mode->Value());
-  const IColor color = TargetColor(reading.state);
-  NumberText text;
-  if (reading.state == ETargetState::NoReading) text.Append("--");
-  if (reading.state == ETargetState::OnTarget) text.Append(UIStr(kTextOnTarget));
+  shown.state = reading.state;
+  if (reading.state == ETargetState::NoReading) shown.text.Append("--");
+  if (reading.state == ETargetState::OnTarget) shown.text.Append(UIStr(kTextOnTarget));
   if (reading.state == ETargetState::Near || reading.state == ETargetState::Off)
-    text = NumberText::OneDecimal(reading.deviation, true);
+    shown.text = NumberText::OneDecimal(reading.deviation, true);
+  return shown;
+}
+
+void OrvelTargetLed::Draw(iplug::igraphics::IGraphics& g) {
+  const Shown& shown = mDrawn.emplace(Current());
+  if (!shown.drawn) return;
+  const IColor color = TargetColor(shown.state);
+  const NumberText& text = shown.text;
 
   const float cx = mRECT.MW(), cy = mRECT.MH();
   g.DrawText(IText(9.0f, kColorTextDim, kFontBold, EAlign::Center), UIStr(kTextTargetLabel),

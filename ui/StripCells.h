@@ -22,6 +22,7 @@ struct StripCell {
   iplug::igraphics::IColor labelColor, valueColor;
   bool switchable;  // a curve switch (the first five cells), with an underline
   bool shown;       // the switch's flag
+  bool operator==(const StripCell&) const = default;
 };
 
 // Cell i (0 to 5) as it is now.

@@ -23,5 +23,6 @@ using iplug::igraphics::IPattern;
 using iplug::igraphics::IRECT;
 using iplug::igraphics::ISVG;
 using iplug::igraphics::IText;
+using iplug::igraphics::kControlOverdraw;
 
 }  // namespace orvelui

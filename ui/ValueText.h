@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace orvelui {
 
@@ -22,6 +23,9 @@ class NumberText {
   NumberText& Append(const char* text);
 
   const char* Get() const { return mText.data(); }
+  bool operator==(const NumberText& other) const {
+    return std::string_view(mText.data(), mLength) == std::string_view(other.mText.data(), other.mLength);
+  }
 
  private:
   // Sign, the 309 integer digits of the largest double, point, decimal, terminator; room

@@ -19,6 +19,7 @@ void IControl::OnMouseUp(float, float, const IMouseMod&) {}
 void IControl::OnMouseDrag(float, float, float, float, const IMouseMod&) {}
 void IControl::OnMouseWheel(float, float, const IMouseMod&, float) {}
 void IControl::OnPopupMenuSelection(IPopupMenu*, int) {}
+void IControl::AddChangedAreas(std::vector<IRECT>&) const {}
 
 void IControl::OnMouseDblClick(float, float, const IMouseMod&) {
   if (!GetParam()) return;

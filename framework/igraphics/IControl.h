@@ -6,6 +6,7 @@
 // User-interface thread only; coordinates in editor units.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "IMouseMod.h"
 #include "IRECT.h"
@@ -25,6 +26,8 @@ class IPopupMenu;
 constexpr int kNoParameter = -1;
 constexpr int kNoValIdx = -1;  // every value of a control
 constexpr int kNoTag = -1;
+// How far a control may draw beyond its rectangle (anti-aliased edges, a ring's stroke).
+constexpr float kControlOverdraw = 2.0f;
 
 using IActionFunction = std::function<void(IControl* pCaller)>;
 
@@ -48,6 +51,13 @@ class IControl {
   virtual void OnMouseOver(float x, float y, const IMouseMod& mod);
   virtual void OnMouseOut();
   virtual void Draw(IGraphics& g) = 0;
+  // Adds to areas (editor units) the parts of the control that would now draw otherwise
+  // than at its last draw, for what it reads itself (meters, other parameters, the
+  // language): DrawingBounds() when anything may have changed, or the smaller parts that its
+  // change stays in. The context asks every visible control before it draws a frame and in
+  // SetChangedControlsDirty, and draws those parts again. Nothing by default: a control
+  // that shows only its value and flags is marked dirty whenever they change.
+  virtual void AddChangedAreas(std::vector<IRECT>& areas) const;
   // The value prompt's text: a value the bound parameter understands becomes its new
   // value, sent as one edit; anything else changes nothing.
   virtual void OnTextEntryCompletion(const char* str, int valIdx);
@@ -59,6 +69,8 @@ class IControl {
 
   // --- Rectangle, tag, group ---
   const IRECT& GetRECT() const { return mRECT; }
+  // Everything the control may draw on: its rectangle grown by kControlOverdraw.
+  IRECT DrawingBounds() const { return mRECT.GetPadded(kControlOverdraw); }
   void SetRECT(const IRECT& bounds) { mRECT = bounds; }
   int GetTag() const { return mTag; }
   const std::string& GetGroup() const { return mGroup; }

@@ -23,7 +23,12 @@ class IDrawBackend {
  public:
   virtual ~IDrawBackend() = default;
 
-  virtual void BeginFrame(float width, float height, float scale) = 0;
+  // A frame of width x height units at scale, of which only area (whole pixels inside the
+  // frame) is drawn: cleared to opaque black, then drawn over, and nothing drawn reaches
+  // beyond it; the pixels outside keep what the last frame left. An area equal to the
+  // frame draws it whole. The context may draw several areas one after the other, each
+  // between its BeginFrame and EndFrame.
+  virtual void BeginFrame(float width, float height, float scale, const IRECT& area) = 0;
   virtual void EndFrame() = 0;
 
   // Registers font data under an id; the bytes outlive the back end. False when the data

@@ -4,6 +4,17 @@
 // overlays (value prompt, popup menu, tooltip), and forwards every drawing, path, clipping
 // and text operation to its drawing back end. Nothing is clipped to a control's rectangle.
 //
+// Frames: only what changed is drawn again, over the pixels of the last frame, which the
+// platform keeps. Each area that changed (a dirty control's rectangle grown by
+// kControlOverdraw, or a part that a control's content changed in, IControl::
+// AddChangedAreas) is drawn again with every visible control that reaches into it, in
+// attach order, and then the overlays, all restricted to that area; the rest of the window
+// keeps its pixels. The first frame, a frame after SetAllControlsDirty and a frame after an
+// overlay changed are drawn whole. A control must therefore draw nothing beyond
+// kControlOverdraw outside its rectangle, and draw the same pixels while it reports no
+// change. While an area is drawn, a drawing operation that cannot reach into it is not
+// passed on to the back end.
+//
 // Input rules: a press goes to the topmost control (attached last) that is visible, enabled,
 // accepts the mouse and is hit; it keeps the mouse (drags, release) until the button is
 // released. A press on a control bound to a parameter opens a gesture towards the host that
@@ -81,8 +92,11 @@ class IGraphics {
   IControl* GetControlWithTag(int ctrlTag) const;
   int NControls() const { return static_cast<int>(mControls.size()); }
   IControl* GetControl(int idx) const;
-  // Every control is redrawn at the next frame.
+  // Every control is redrawn at the next frame, which is drawn whole.
   virtual void SetAllControlsDirty();
+  // The parts of visible controls whose content changed since their last draw (IControl::
+  // AddChangedAreas) are drawn again at the next frame.
+  virtual void SetChangedControlsDirty();
   // Deletes every control and forgets every reference to one: the press in progress ends
   // (its gesture closes), the prompt closes without a result, an open popup menu is
   // dismissed, hover and tooltip end. Safe inside an event: the controls are deleted when
@@ -197,10 +211,17 @@ class IGraphics {
   // --- Frames ---
   // At every frame, before IsDirty: shows the tooltip once the pointer has rested.
   void OnFrameTick();
-  // Whether the next frame must be drawn: a control or an overlay changed.
+  // Whether the next frame must be drawn: a control is dirty, parts of controls changed (as
+  // SetChangedControlsDirty found them last) or an overlay changed.
   bool IsDirty() const;
-  // Draws one frame: every visible control in attach order, then the overlays.
+  // Draws one frame over the last one: first the changed parts of controls are collected
+  // (SetChangedControlsDirty); then each area of dirty controls and changed parts (in whole
+  // pixels, overlapping areas joined) is drawn as the header says, or the whole frame when
+  // one is due. Draws nothing when nothing is dirty.
   void Draw();
+  // The areas the last Draw drew (editor units, in whole pixels): the whole frame, or the
+  // parts that changed; none when it drew nothing.
+  const std::vector<IRECT>& DrawnAreas() const { return mAreas; }
 
  protected:
   // The platform window hides or shows its cursor; nothing without a window.
@@ -223,6 +244,18 @@ class IGraphics {
   // Closes the menu and reports the outcome: the chosen item's menu, or null.
   void FinishPopupMenu(IPopupMenu* chosenIn);
   void DrawTooltip();
+  // Adds the part of area inside the frame, in whole pixels, to mAreas, joined with every
+  // area it overlaps.
+  void AddArea(const IRECT& area);
+  // Draws the visible controls that reach into area, then the overlays, inside area only.
+  void DrawArea(const IRECT& area);
+  // Whether a drawing inside shape, stroked strokeWidth wide (0: filled), cannot reach the
+  // area being drawn (never while a whole frame is drawn). Anti-aliasing is allowed for.
+  bool Unseen(const IRECT& shape, float strokeWidth = 0.0f) const;
+  // The same for a text drawn in bounds (measured when its bounds do not tell).
+  bool UnseenText(const IText& text, const char* str, const IRECT& bounds) const;
+  // Grows the bounds of the current path by shape.
+  void AddToPath(const IRECT& shape);
 
   IEditorDelegate& mDelegate;
   int mWidth, mHeight, mFPS;
@@ -241,7 +274,13 @@ class IGraphics {
   bool mEnableMouseOver = false;
   bool mCursorHidden = false;
   bool mClipped = false;
-  bool mOverlayDirty = true;
+  bool mOverlayDirty = true;         // an overlay changed: the next frame is drawn whole
+  bool mWholeFrame = true;           // the next frame is drawn whole (the first, or all controls changed)
+  std::vector<IRECT> mChangedAreas;  // the controls' changed parts found last
+  std::vector<IRECT> mAreas;         // of the last frame
+  const IRECT* mCullArea = nullptr;  // the area being drawn, unless the whole frame is
+  bool mPathEmpty = true;            // the current path has no point yet
+  IRECT mPathBounds;                 // of the current path's points
 
   // The press in progress.
   IControl* mCapture = nullptr;

@@ -18,6 +18,10 @@ struct IRECT {
   constexpr bool Empty() const { return L == 0.0f && T == 0.0f && R == 0.0f && B == 0.0f; }
   // Half-open: the left and top edges belong to the rectangle, the right and bottom do not.
   constexpr bool Contains(float x, float y) const { return x >= L && x < R && y >= T && y < B; }
+  // Whether the two share an area (half-open: rectangles that only touch do not).
+  constexpr bool Intersects(const IRECT& other) const {
+    return L < other.R && other.L < R && T < other.B && other.T < B;
+  }
   // Grown by amount on every side (shrunk when negative).
   constexpr IRECT GetPadded(float amount) const { return IRECT(L - amount, T - amount, R + amount, B + amount); }
   constexpr IRECT GetTranslated(float dx, float dy) const { return IRECT(L + dx, T + dy, R + dx, B + dy); }

@@ -31,10 +31,10 @@ void RecordingBackend::SetText(DrawCall& call, const IText& text, std::string st
   call.text = std::move(str);
 }
 
-void RecordingBackend::BeginFrame(float width, float height, float scale) {
+void RecordingBackend::BeginFrame(float, float, float scale, const IRECT& area) {
   mScale = scale;
   DrawCall& call = Add(EDrawOp::BeginFrame);
-  call.rect = IRECT(0.0f, 0.0f, width, height);
+  call.rect = area;
   call.scale = scale;
 }
 

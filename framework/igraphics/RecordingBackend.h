@@ -15,7 +15,7 @@
 namespace iplug::igraphics {
 
 enum class EDrawOp {
-  BeginFrame,
+  BeginFrame,  // its rectangle: the area drawn
   EndFrame,
   FillRect,
   DrawRect,
@@ -71,7 +71,7 @@ class RecordingBackend final : public IDrawBackend {
   std::vector<DrawCall> CallsOf(EDrawOp op) const;
   void Clear() { mCalls.clear(); }
 
-  void BeginFrame(float width, float height, float scale) override;
+  void BeginFrame(float width, float height, float scale, const IRECT& area) override;
   void EndFrame() override;
   bool LoadFont(const char* fontID, std::span<const unsigned char> data) override;
   float MeasureText(const IText& text, const char* str) override;

@@ -32,7 +32,8 @@ class GradientStrips {
   // Sets the pattern (linear, at least two stops) as the fill or the stroke paint. False
   // when NanoVG could not make the image; a zero-length axis paints the last stop's colour.
   bool SetPaint(const IPattern& pattern, bool stroke);
-  // After the frame is drawn: deletes the images that it did not use.
+  // After a whole frame is drawn: deletes the images that it did not use (since the last
+  // whole frame).
   void EndFrame();
   // Deletes every image.
   void Clear();

@@ -1,6 +1,7 @@
 // Frames, shapes, paths, text and clipping of the NanoVG back end.
 #include "NanoVGBackend.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -52,19 +53,32 @@ NanoVGBackend::~NanoVGBackend() {
   nvgDeleteGL2(mVG);
 }
 
-void NanoVGBackend::BeginFrame(float width, float height, float scale) {
-  glViewport(0, 0, static_cast<GLsizei>(std::lround(width * scale)), static_cast<GLsizei>(std::lround(height * scale)));
+void NanoVGBackend::BeginFrame(float width, float height, float scale, const IRECT& area) {
+  const auto pixels = [scale](float units) { return static_cast<GLint>(std::lround(units * scale)); };
+  const GLint frameHeight = pixels(height);
+  glViewport(0, 0, pixels(width), frameHeight);
+  mArea = area;
+  mScale = scale;
+  mWholeFrame = area == IRECT(0.0f, 0.0f, width, height);
+  if (mWholeFrame) {
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    glEnable(GL_SCISSOR_TEST);  // OpenGL's rows run bottom to top
+    glScissor(pixels(area.L), frameHeight - pixels(area.B), pixels(area.R) - pixels(area.L),
+              pixels(area.B) - pixels(area.T));
+  }
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   nvgBeginFrame(mVG, width, height, scale);
   mPath.Clear();
-  mFrame = IRECT(0.0f, 0.0f, width, height);
   mClipped = false;
 }
 
 void NanoVGBackend::EndFrame() {
   nvgEndFrame(mVG);
-  mStrips.EndFrame();
+  glDisable(GL_SCISSOR_TEST);
+  // The gradients a whole frame did not use go; an area draws only some of them.
+  if (mWholeFrame) mStrips.EndFrame();
 }
 
 bool NanoVGBackend::LoadFont(const char* fontID, std::span<const unsigned char> data) {
@@ -135,17 +149,35 @@ void NanoVGBackend::Stroke(const IColor& color, float thickness) {
   nvgStroke(mVG);
 }
 
-void NanoVGBackend::FillRect(const IColor& color, const IRECT& bounds) {
-  // A window's background: an opaque fill of the whole frame before anything else clears
-  // the frame to its colour instead (a full-frame pass is what costs a software renderer
-  // most).
-  const bool coversFrame = bounds.L <= mFrame.L && bounds.T <= mFrame.T && bounds.R >= mFrame.R && bounds.B >= mFrame.B;
-  if (color.A >= 255 && coversFrame && !mClipped && !NanoVGHasQueuedDrawing(mVG)) {
-    const NVGcolor c = ToNVGColor(color);
-    glClearColor(c.r, c.g, c.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    return;
+bool NanoVGBackend::ClearedByFill(const IColor& color, const IRECT& shape, float cornerRadius) {
+  if (color.A < 255 || mClipped) return false;
+  const IRECT& a = mArea;
+  if (shape.L > a.L || shape.T > a.T || shape.R < a.R || shape.B < a.B) return false;
+  const float r = std::min(cornerRadius, 0.5f * std::min(shape.W(), shape.H()));
+  if (r > 0.0f) {
+    // NanoVG's anti-aliased fill is opaque at every pixel whose centre lies half a pixel or
+    // more inside the outline, and its flattened corners keep within a quarter of a pixel
+    // of their arcs: a pixel centre counts as covered half a pixel inside a straight edge
+    // and a whole pixel inside the rounding.
+    const float pixel = 1.0f / mScale;
+    for (const float x : {a.L + 0.5f * pixel, a.R - 0.5f * pixel}) {
+      for (const float y : {a.T + 0.5f * pixel, a.B - 0.5f * pixel}) {
+        const float dx = x - std::clamp(x, shape.L + r, shape.R - r);
+        const float dy = y - std::clamp(y, shape.T + r, shape.B - r);
+        const bool corner = dx != 0.0f && dy != 0.0f;
+        if (std::hypot(dx, dy) > r - (corner ? pixel : 0.5f * pixel)) return false;
+      }
+    }
   }
+  nvgCancelFrame(mVG);  // everything drawn in the area so far lies under the fill
+  const NVGcolor c = ToNVGColor(color);
+  glClearColor(c.r, c.g, c.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  return true;
+}
+
+void NanoVGBackend::FillRect(const IColor& color, const IRECT& bounds) {
+  if (ClearedByFill(color, bounds, 0.0f)) return;
   nvgBeginPath(mVG);
   nvgRect(mVG, bounds.L, bounds.T, bounds.W(), bounds.H());
   Fill(color);
@@ -158,6 +190,7 @@ void NanoVGBackend::DrawRect(const IColor& color, const IRECT& bounds, float thi
 }
 
 void NanoVGBackend::FillRoundRect(const IColor& color, const IRECT& bounds, float cornerRadius) {
+  if (ClearedByFill(color, bounds, cornerRadius)) return;
   nvgBeginPath(mVG);
   nvgRoundedRect(mVG, bounds.L, bounds.T, bounds.W(), bounds.H(), cornerRadius);
   Fill(color);

@@ -6,7 +6,10 @@
 // framebuffer is bound when a frame begins (a window's or an off-screen one), which must
 // have an 8-bit stencil buffer: NanoVG fills every shape that is not a single convex
 // contour through it. BeginFrame sets the viewport to width x height units at scale and
-// clears to opaque black; EndFrame renders.
+// clears the area to opaque black; EndFrame renders. An area smaller than the frame is
+// drawn under OpenGL's scissor test (which NanoVG's renderer leaves on, NanoVGGL2.cpp), so
+// the renderer rasterises that area only and every pixel inside it comes out as a whole
+// frame would draw it.
 //
 // Text: NanoVG's fonts (fontstash), measured with nvgTextBounds at the scale of the last
 // frame (1 before the first), which TrueTypeFont reproduces exactly for the recording back
@@ -33,7 +36,7 @@ class NanoVGBackend final : public IDrawBackend {
   NanoVGBackend(const NanoVGBackend&) = delete;
   NanoVGBackend& operator=(const NanoVGBackend&) = delete;
 
-  void BeginFrame(float width, float height, float scale) override;
+  void BeginFrame(float width, float height, float scale, const IRECT& area) override;
   void EndFrame() override;
   bool LoadFont(const char* fontID, std::span<const unsigned char> data) override;
   float MeasureText(const IText& text, const char* str) override;
@@ -73,12 +76,19 @@ class NanoVGBackend final : public IDrawBackend {
   bool SetPaint(const IPattern& pattern, bool stroke);
   // Selects the style's font and size; false for an unknown font.
   bool SetFont(const IText& text);
+  // An opaque, unclipped fill of the rectangle (with rounded corners) that paints the whole
+  // area in its colour hides everything drawn there before: the area is cleared to the
+  // colour instead, which costs a software renderer next to nothing. False, and nothing
+  // done, for any other fill.
+  bool ClearedByFill(const IColor& color, const IRECT& shape, float cornerRadius);
 
   NVGcontext* mVG;
   GradientStrips mStrips;
   NanoVGPath mPath;
-  IRECT mFrame;           // the frame in progress, in editor units
-  bool mClipped = false;  // drawing is restricted to a part of the frame
+  IRECT mArea;              // the area of the frame in progress, in editor units
+  float mScale = 1.0f;      // of the frame in progress, pixels per unit
+  bool mWholeFrame = true;  // the area is the whole frame
+  bool mClipped = false;    // drawing is restricted to a part of the area
 };
 
 }  // namespace iplug::igraphics

@@ -14,9 +14,6 @@
 
 namespace iplug::igraphics {
 
-// Whether the frame in progress holds drawing that NanoVG has not sent to OpenGL yet.
-bool NanoVGHasQueuedDrawing(NVGcontext* vg);
-
 inline NVGcolor ToNVGColor(const IColor& c) {
   const auto byte = [](int v) { return static_cast<unsigned char>(std::clamp(v, 0, 255)); };
   return nvgRGBA(byte(c.R), byte(c.G), byte(c.B), byte(c.A));

@@ -8,6 +8,7 @@
 namespace iplug {
 
 bool FramebufferObject::Create(int widthPx, int heightPx, bool withStencil) {
+  Delete();
   if (widthPx <= 0 || heightPx <= 0) return false;
   mWidth = widthPx;
   mHeight = heightPx;
@@ -27,7 +28,7 @@ bool FramebufferObject::Create(int widthPx, int heightPx, bool withStencil) {
 }
 
 void FramebufferObject::Delete() {
-  if (mFramebuffer == 0) return;
+  if (mFramebuffer == 0 && mRenderbuffers[0] == 0 && mRenderbuffers[1] == 0) return;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDeleteRenderbuffers(2, mRenderbuffers);
   glDeleteFramebuffers(1, &mFramebuffer);
@@ -41,10 +42,12 @@ RgbaImage FramebufferObject::Read() const {
   return ReadFramebuffer(mWidth, mHeight);
 }
 
-void FramebufferObject::CopyToWindow() const {
+void FramebufferObject::CopyToWindow() const { CopyToWindow(0, 0, mWidth, mHeight); }
+
+void FramebufferObject::CopyToWindow(int x, int y, int width, int height) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBlitFramebuffer(x, y, x + width, y + height, x, y, x + width, y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   Bind();
 }
 

@@ -11,12 +11,15 @@ namespace iplug {
 
 class FramebufferObject {
  public:
-  // Makes it in the current context and binds it for drawing and reading. False, with
-  // nothing left made, when the driver refuses it. withStencil false leaves the stencil
-  // buffer out (to see what drawing without one does).
+  // Makes it in the current context (deleting it first when it was made before) and binds
+  // it for drawing and reading. False, with nothing left made, when the driver refuses it or
+  // the size is 0 or less. withStencil false leaves the stencil buffer out (to see what
+  // drawing without one does).
   bool Create(int widthPx, int heightPx, bool withStencil = true);
-  // Deletes it in the current context, which must be the one it was made in.
+  // Deletes it in the current context, which must be the one it was made in; nothing when it
+  // was not made.
   void Delete();
+  bool Made() const { return mFramebuffer != 0; }
 
   int Width() const { return mWidth; }
   int Height() const { return mHeight; }
@@ -24,9 +27,11 @@ class FramebufferObject {
   void Bind() const;
   // Everything drawn into it so far.
   RgbaImage Read() const;
-  // Copies its pixels to the default framebuffer's back buffer (the window's), then binds it
-  // again.
+  // Copies its pixels, or those of the rectangle (pixels from the lower left, as OpenGL
+  // counts them), to the default framebuffer's back buffer (the window's), then binds it
+  // again. The scissor test must be off.
   void CopyToWindow() const;
+  void CopyToWindow(int x, int y, int width, int height) const;
 
  private:
   int mWidth = 0, mHeight = 0;

@@ -1,8 +1,10 @@
 #include "IGraphicsLinux.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -62,6 +64,8 @@ struct X11Window {
   Colormap colormap = 0;
   GLXContext context = nullptr;
   Cursor invisibleCursor = 0;
+  // glXCopySubBufferMESA where the GLX implementation has it: shows a part of the back buffer.
+  void (*copySubBuffer)(Display*, GLXDrawable, int, int, int, int) = nullptr;
   bool destroyed = false;  // by the server, with its parent: nothing is drawn into it any more
   float scale = 1.0f;  // pixels per unit
   int widthPx = 0, heightPx = 0;
@@ -106,6 +110,9 @@ X11Window::~X11Window() {
 
 namespace {
 
+// The share of the window up to which a frame shows only the part it drew.
+constexpr float kSmallPart = 0.25f;
+
 constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                             LeaveWindowMask | StructureNotifyMask;
 
@@ -141,6 +148,14 @@ GLXFBConfig ChooseConfig(Display* display) {
   const GLXFBConfig config = count > 0 ? configs[0] : nullptr;
   XFree(configs);
   return config;
+}
+
+bool HasExtension(const char* extensions, const std::string& name) {
+  std::istringstream list(extensions ? extensions : "");
+  std::string token;
+  while (list >> token)
+    if (token == name) return true;
+  return false;
 }
 
 IMouseMod Modifiers(unsigned int state) {
@@ -194,6 +209,9 @@ X11WindowOwner::X11WindowOwner(unsigned long parent, int width, int height, floa
   XMapWindow(w.display, w.window);
   if (!w.MakeCurrent()) throw std::runtime_error("the GLX context cannot be made current");
   w.ThrowOnErrors("the X server refused the window's GLX context");
+  if (HasExtension(glXQueryExtensionsString(w.display, DefaultScreen(w.display)), "GLX_MESA_copy_sub_buffer"))
+    w.copySubBuffer = reinterpret_cast<decltype(w.copySubBuffer)>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCopySubBufferMESA")));
 }
 
 X11WindowOwner::~X11WindowOwner() = default;
@@ -214,7 +232,9 @@ std::unique_ptr<IGraphicsLinux> IGraphicsLinux::Create(IEditorDelegate& delegate
 IGraphicsLinux::IGraphicsLinux(IEditorDelegate& delegate, int width, int height, int fps, float scale,
                                const EditorWindowHost& host)
     : X11WindowOwner(host.parent, width, height, scale, host.screenScale),
-      IGraphics(delegate, width, height, fps, mWindow->scale, MakeBackend()) {}
+      IGraphics(delegate, width, height, fps, mWindow->scale, MakeBackend()) {
+  mCanvas.Create(mWindow->widthPx, mWindow->heightPx);  // our context is current
+}
 
 IGraphicsLinux::~IGraphicsLinux() {
   mFrameTimer.reset();
@@ -223,7 +243,11 @@ IGraphicsLinux::~IGraphicsLinux() {
   // the deletions do nothing (our context's objects go with it). Never another editor's, and
   // the context current before (the host's) is current again once the window is gone.
   mWindow->afterClose.emplace();
-  if (!mWindow->MakeCurrent() && glXGetCurrentContext()) glXMakeCurrent(glXGetCurrentDisplay(), None, nullptr);
+  if (mWindow->MakeCurrent()) {
+    mCanvas.Delete();
+  } else if (glXGetCurrentContext()) {
+    glXMakeCurrent(glXGetCurrentDisplay(), None, nullptr);
+  }
 }
 
 bool IGraphicsLinux::Start(const EditorWindowHost& host, int fps) {
@@ -321,26 +345,59 @@ void IGraphicsLinux::OnFrame() {
   if (!mFrameTimer) return;  // the connection is gone
   mFrameGuard.Run([this] {
     OnFrameTick();
-    if (mExposed || IsDirty()) DrawFrame();
+    const bool draw = IsDirty();
+    if (draw || mExposed) DrawFrame(draw);
   });
 }
 
-void IGraphicsLinux::DrawFrame() {
+void IGraphicsLinux::DrawFrame(bool draw, RgbaImage* capture) {
   const detail::CurrentContextKeeper keep;
   if (!mWindow->MakeCurrent()) return;
-  Draw();
-  glXSwapBuffers(mWindow->display, mWindow->window);
+  detail::X11Window& w = *mWindow;
+  if (mCanvas.Made()) {
+    mCanvas.Bind();
+    if (draw) Draw();
+    if (capture) *capture = mCanvas.Read();
+    ShowCanvas();
+  } else {
+    SetAllControlsDirty();
+    Draw();
+    if (capture) {
+      glReadBuffer(GL_BACK);
+      *capture = ReadFramebuffer(w.widthPx, w.heightPx);
+    }
+    glXSwapBuffers(w.display, w.window);
+  }
   mExposed = false;
 }
 
+void IGraphicsLinux::ShowCanvas() {
+  detail::X11Window& w = *mWindow;
+  const IRECT window(0.0f, 0.0f, static_cast<float>(Width()), static_cast<float>(Height()));
+  IRECT changed;
+  for (const IRECT& area : DrawnAreas()) changed = changed.Union(area);
+  // Showing a part of the window costs the X server more per pixel than a swap does: only a
+  // small part is shown on its own (copied into the back buffer, and shown from there).
+  const bool small = !changed.Empty() && changed.W() * changed.H() <= kSmallPart * window.W() * window.H();
+  if (!mExposed && w.copySubBuffer && small) {
+    const PixelRect p = ToPixels(changed);
+    mCanvas.CopyToWindow(p.x, p.y, p.width, p.height);
+    w.copySubBuffer(w.display, w.window, p.x, p.y, p.width, p.height);
+    return;
+  }
+  mCanvas.CopyToWindow();
+  glXSwapBuffers(w.display, w.window);
+}
+
+IGraphicsLinux::PixelRect IGraphicsLinux::ToPixels(const IRECT& area) const {
+  const auto pixels = [this](float units) { return static_cast<int>(std::lround(units * mWindow->scale)); };
+  const int left = pixels(area.L), top = pixels(area.T), right = pixels(area.R), bottom = pixels(area.B);
+  return {left, mWindow->heightPx - bottom, right - left, bottom - top};  // OpenGL's rows run bottom to top
+}
+
 RgbaImage IGraphicsLinux::Capture() {
-  const detail::CurrentContextKeeper keep;
-  if (!mWindow->MakeCurrent()) return RgbaImage();
-  Draw();
-  glReadBuffer(GL_BACK);
-  RgbaImage image = ReadFramebuffer(mWindow->widthPx, mWindow->heightPx);
-  glXSwapBuffers(mWindow->display, mWindow->window);
-  mExposed = false;
+  RgbaImage image;
+  DrawFrame(true, &image);
   return image;
 }
 

@@ -3,7 +3,12 @@
 // the standalone's) drawn with OpenGL through GLX (double-buffered, 8-bit stencil) by the
 // NanoVG back end. It is the user-interface context itself: X mouse and key events go into
 // IGraphics' dispatch (keys it does not use go on to the parent), and at the frame rate it
-// shows the tooltip when due and redraws when anything is dirty.
+// shows the tooltip when due and redraws when anything is dirty. It draws into a canvas of
+// its own (a framebuffer object that keeps the last frame's pixels, so a frame draws only
+// what changed) and shows the canvas in the window for each frame drawn and whenever the
+// window is exposed: all of it, swapped in, or only the small part a frame drew where the
+// GLX implementation can show a part of a window (GLX_MESA_copy_sub_buffer). Where OpenGL
+// cannot make the canvas, every frame is drawn whole into the window.
 //
 // No thread of its own: a frame timer from the embedding side's timer factory and a watch on
 // the X connection from its event source drive it (a GLib main loop in the standalone
@@ -27,6 +32,7 @@
 
 #include "CallbackGuard.h"
 #include "EditorWindowHost.h"
+#include "FramebufferObject.h"
 #include "IEventSource.h"
 #include "IGraphics.h"
 #include "ITimer.h"
@@ -78,12 +84,23 @@ class IGraphicsLinux final : private detail::X11WindowOwner, public IGraphics {
   void HandleEvent(void* xEvent);
   // The frame timer's tick: events, tooltip, and a new frame when one is needed.
   void OnFrame();
-  void DrawFrame();
+  // Draws what changed (when asked) and shows the frame; reads it back into capture when
+  // given one.
+  void DrawFrame(bool draw, RgbaImage* capture = nullptr);
+  // Shows the canvas in the window: only the part the last frame drew, when that is small,
+  // else all of it.
+  void ShowCanvas();
+  // A rectangle of the window in pixels, from its lower left as OpenGL counts.
+  struct PixelRect {
+    int x, y, width, height;
+  };
+  PixelRect ToPixels(const IRECT& area) const;
 
   std::unique_ptr<ITimer> mFrameTimer;
   std::unique_ptr<IEventWatch> mConnectionWatch;
   CallbackGuard mEventGuard{"Editor window: an X event"};
   CallbackGuard mFrameGuard{"Editor window: a frame"};
+  FramebufferObject mCanvas;                 // made with the window; not made: no canvas
   bool mExposed = true;                      // the window needs a frame although nothing is dirty
   float mPointerX = 0.0f, mPointerY = 0.0f;  // last pointer position, units
 };

@@ -118,8 +118,9 @@ class UIFixture : public testing::Test {
     return out;
   }
   double Plain(int paramIdx) const { return delegate.GetParam(paramIdx)->Value(); }
-  // Draws a frame and returns what it drew.
+  // Draws a whole frame and returns what it drew.
   std::vector<iplug::igraphics::DrawCall> Frame() {
+    graphics.SetAllControlsDirty();
     backend->Clear();
     graphics.Draw();
     return backend->Calls();

@@ -29,7 +29,8 @@ TEST(NanoVGText, WidthsEqualTheRecordingBackEndsAtEverySizeAndScale) {
   const float sizes[] = {8.4f, 10.8f, 15.6f, 19.32f, 30.000002f, 72.0f};
   const float scales[] = {1.0f, 1.5f, 2.0f, 1.0f / 3.0f, 3.0f};
   for (const float scale : scales) {
-    ui.backend->BeginFrame(64, 64, scale);  // measuring follows the scale of the last frame
+    // Measuring follows the scale of the last frame.
+    ui.backend->BeginFrame(64, 64, scale, iplug::igraphics::IRECT(0, 0, 64, 64));
     ui.backend->EndFrame();
     for (const char* text : texts) {
       for (const float size : sizes) {

@@ -57,6 +57,15 @@ class Probe : public iplug::igraphics::IControl {
   void OnMouseDblClick(float, float, const IMouseMod&) override { Log("dbl"); }
   void OnMouseWheel(float, float, const IMouseMod&, float d) override { Log(d > 0.0f ? "wheel+" : "wheel-"); }
   void Draw(IGraphics& g) override { g.FillRect(mColor, mRECT); }
+  void SetColor(IColor color) {
+    mColor = color;
+    SetDirty(false);
+  }
+  // The colour as 0xRRGGBB.
+  unsigned long Color() const {
+    return static_cast<unsigned long>(mColor.R) << 16 | static_cast<unsigned long>(mColor.G) << 8 |
+           static_cast<unsigned long>(mColor.B);
+  }
 
  private:
   void Log(const char* event) {
@@ -85,10 +94,10 @@ class X11Window : public testing::Test {
     ui = Open(parent);
     ASSERT_NE(ui, nullptr);
     ui->SetClock(clock);  // presses keep to the double-click time however slow the machine
-    ui->AttachControl(new Probe(IRECT(0, 0, 50, 50), "A", IColor(255, 255, 0, 0), log));
+    a = static_cast<Probe*>(ui->AttachControl(new Probe(IRECT(0, 0, 50, 50), "A", IColor(255, 255, 0, 0), log)));
     ui->AttachControl(new Probe(IRECT(50, 0, 100, 50), "B", IColor(255, 0, 255, 0), log));
     ui->AttachControl(new Probe(IRECT(100, 0, 150, 50), "C", IColor(255, 0, 0, 255), log));
-    ui->AttachControl(new Probe(IRECT(0, 50, 150, 100), "D", IColor(255, 128, 128, 128), log));
+    d = static_cast<Probe*>(ui->AttachControl(new Probe(IRECT(0, 50, 150, 100), "D", IColor(255, 128, 128, 128), log)));
     ASSERT_TRUE(RunUntil([&] {
       XWindowAttributes attributes{};
       return XGetWindowAttributes(test, ui->GetWindow(), &attributes) && attributes.map_state == IsViewable &&
@@ -128,12 +137,23 @@ class X11Window : public testing::Test {
     Button(button, true);
     Button(button, false);
   }
+  // The colour the X server shows at (x, y) in editor units, as 0xRRGGBB.
+  unsigned long ShownAt(float x, float y) {
+    XImage* image = XGetImage(test, ui->GetWindow(), static_cast<int>(x * kScale), static_cast<int>(y * kScale), 1, 1,
+                              AllPlanes, ZPixmap);
+    if (!image) return 0xFFFFFFFFul;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFFul;
+    XDestroyImage(image);
+    return pixel;
+  }
 
   GMainContext* context = g_main_context_new();
   iplug::GLibLoop loop{context};
   iplug::IEditorDelegate delegate{0};
   orveltest::FakeClock clock;
   EventLog log;
+  Probe* a = nullptr;
+  Probe* d = nullptr;
   Display* test = nullptr;
   Window parent = 0;
   std::unique_ptr<iplug::igraphics::IGraphicsLinux> ui;
@@ -167,6 +187,32 @@ TEST_F(X11Window, RealInputReachesTheControlUnderThePointer) {
 
   EXPECT_EQ(log, (EventLog{"A:down", "A:drag", "A:up", "B:wheel+", "B:wheel-", "C:down", "C:up", "C:dbl", "C:up",
                            "D:down", "D:up"}));
+}
+
+TEST_F(X11Window, TheWindowShowsEachFrameWhetherItChangedASmallOrALargePart) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a small part", [this] { a->SetColor(IColor(255, 255, 255, 0)); }},
+      {"a large part", [this] { d->SetColor(IColor(255, 0, 255, 255)); }},
+      {"both", [this] {
+         a->SetColor(IColor(255, 255, 0, 255));
+         d->SetColor(IColor(255, 64, 64, 64));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    ASSERT_TRUE(RunUntil([&] { return !ui->IsDirty(); }));
+    XSync(test, False);
+    // Each part as its control draws it now; the others as they were.
+    EXPECT_EQ(ShownAt(25, 25), a->Color());
+    EXPECT_EQ(ShownAt(75, 25), 0x00FF00ul);
+    EXPECT_EQ(ShownAt(125, 25), 0x0000FFul);
+    EXPECT_EQ(ShownAt(75, 75), d->Color());
+  }
 }
 
 TEST_F(X11Window, KeysTheEditorDoesNotUseGoOnToTheParent) {

@@ -46,7 +46,9 @@ TEST_F(Idle, MeterTicksFollowElapsedTimeAtThirtyPerSecond) {
       log.events.clear();
       fresh->OnIdle();
       EXPECT_EQ(Ticks(*fresh) - before, step.ticks) << "step " << i;
-      EXPECT_EQ(log.Count(UIEvent::kDirty), step.ticks > 0 ? 1 : 0) << "step " << i;
+      // After ticks only the controls whose picture changed are redrawn.
+      EXPECT_EQ(log.Count(UIEvent::kChangedDirty), step.ticks > 0 ? 1 : 0) << "step " << i;
+      EXPECT_EQ(log.Count(UIEvent::kDirty), 0) << "step " << i;
     }
   }
 }

@@ -37,8 +37,9 @@ class ControlFixture : public testing::Test {
   }
   void SetParam(int paramIdx, double plain) { plug->GetParam(paramIdx)->Set(plain); }
 
-  // Draws a frame and returns what it drew.
+  // Draws a whole frame and returns what it drew.
   std::vector<DrawCall> Frame() {
+    graphics.SetAllControlsDirty();
     backend->Clear();
     graphics.Draw();
     return backend->Calls();

@@ -1,5 +1,6 @@
-// Part B's controls redraw 30 times a second: drawing them allocates nothing (measured
-// behind a back end that draws nothing, so only the controls and the context count).
+// Part B's controls redraw 30 times a second: drawing them allocates nothing, neither in a
+// whole frame nor in a frame of the areas that changed (measured behind a back end that
+// draws nothing, so only the controls and the context count).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,7 +23,7 @@ using namespace iplug::igraphics;
 
 class SilentBackend final : public IDrawBackend {
  public:
-  void BeginFrame(float, float, float) override {}
+  void BeginFrame(float, float, float, const IRECT&) override {}
   void EndFrame() override {}
   bool LoadFont(const char*, std::span<const unsigned char>) override { return true; }
   float MeasureText(const IText&, const char*) override { return 0.0f; }
@@ -69,12 +70,24 @@ TEST(DrawAllocation, TheGraphStripMetersIndicatorAndBadgesDrawWithoutAllocating)
                                               IRECT(18, 388, 82, 452)));
   ui.AttachControl(new orvelui::OrvelLraBadge(history, plug->GetEngine(), true, IRECT(542, 361, 606, 374),
                                               IRECT(542, 388, 606, 452)));
+  float level = -30.0f;
   for (int view : {orvelui::kViewLoudness, orvelui::kViewFader, orvelui::kViewSpectrum}) {
     history.mView = view;
+    ui.SetAllControlsDirty();
     ui.Draw();  // anything the context sets up once
     const orveltest::AllocationScope scope;
+    ui.SetAllControlsDirty();
+    ui.Draw();
+    level += 1.0f;
+    for (float* value : {&history.mPeakInL, &history.mPeakOutR, &history.mMomentary, &history.mLraIn})
+      *value = level;
+    history.mCurves[kCurveMomentary][0] = level;
+    ++history.mTickCount;
+    ui.SetChangedControlsDirty();
+    const bool changed = ui.IsDirty();
     ui.Draw();
     EXPECT_EQ(scope.Count(), 0) << "view " << view;
+    EXPECT_TRUE(changed) << "view " << view;
   }
 }
 

@@ -48,6 +48,13 @@ class OffscreenEditor {
     mUI->Draw();
     return mSurface->Read();
   }
+  // Draws what changed since the last frame over it, as the editor window does, and reads
+  // the frame back.
+  iplug::RgbaImage Update() {
+    mSurface->MakeCurrent();
+    mUI->Draw();
+    return mSurface->Read();
+  }
 
  private:
   static int Pixels(int units, float scale) {

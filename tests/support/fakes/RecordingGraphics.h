@@ -16,7 +16,7 @@
 namespace orveltest {
 
 struct UIEvent {
-  enum EKind { kDirty, kRemoveAll, kValue, kLayout, kDestroyed };
+  enum EKind { kDirty, kChangedDirty, kRemoveAll, kValue, kLayout, kDestroyed };
   EKind kind;
   int paramIdx = -1;
   double normalized = -1.0;  // kValue only
@@ -68,6 +68,10 @@ class RecordingGraphics : public iplug::igraphics::IGraphics {
   void SetAllControlsDirty() override {
     mLog.events.push_back({UIEvent::kDirty});
     IGraphics::SetAllControlsDirty();
+  }
+  void SetChangedControlsDirty() override {
+    mLog.events.push_back({UIEvent::kChangedDirty});
+    IGraphics::SetChangedControlsDirty();
   }
   void RemoveAllControls() override {
     mLog.events.push_back({UIEvent::kRemoveAll});

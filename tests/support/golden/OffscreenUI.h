@@ -43,6 +43,12 @@ class OffscreenUI {
     graphics->Draw();
     return surface->Read();
   }
+  // Draws what changed over the last frame and reads the frame back.
+  iplug::RgbaImage Update() {
+    surface->MakeCurrent();
+    graphics->Draw();
+    return surface->Read();
+  }
 
   iplug::IEditorDelegate delegate{0};
   std::unique_ptr<iplug::OffscreenSurface> surface;
