@@ -30,7 +30,7 @@ void SetCompPanelOpen(OrvelNormalizer& plug, IGraphics* ui, bool open) {
   HideTagged(*ui, kTagCompPanel, !open);
   if (auto* chevron = dynamic_cast<OrvelChevron*>(ui->GetControlWithTag(kTagCompChevron))) {
     chevron->SetOpen(open);
-    chevron->SetDirty(false);
+    chevron->SetDirty();
   }
   ui->SetAllControlsDirty();
 }

@@ -7,12 +7,12 @@ namespace orvelui {
 
 OrvelButton::OrvelButton(const IRECT& bounds, int paramIdx, const char* label, const IColor& color)
     : IControl(bounds, paramIdx), mLabel(label ? label : ""), mColor(color), mIsToggle(true) {
-  SetDirty(false);
+  SetDirty();
 }
 
 OrvelButton::OrvelButton(const IRECT& bounds, const char* label, const IColor& color, ClickFunc clickFunc)
     : IControl(bounds), mLabel(label ? label : ""), mColor(color), mClickFunc(std::move(clickFunc)), mIsToggle(false) {
-  SetDirty(false);
+  SetDirty();
 }
 
 void OrvelButton::OnMouseDown(float, float, const IMouseMod&) {
@@ -20,7 +20,7 @@ void OrvelButton::OnMouseDown(float, float, const IMouseMod&) {
     ToggleValue(*this);
     return;
   }
-  SetDirty(false);
+  SetDirty();
   if (mClickFunc) mClickFunc(this);
 }
 
@@ -30,7 +30,7 @@ void OrvelButton::Draw(iplug::igraphics::IGraphics& g) {
 
 void ToggleValue(IControl& control) {
   control.SetValue(control.GetValue() > 0.5 ? 0.0 : 1.0);
-  control.SetDirty(true);
+  control.SetDirtyAndSendEdit();
 }
 
 }  // namespace orvelui

@@ -76,7 +76,7 @@ void OrvelGraph::OnMouseDown(float x, float y, const iplug::igraphics::IMouseMod
   const int tab = GraphGeometry(mRECT).TabAt(x, y);
   if (tab < 0) return;
   mHistory.mView = tab;
-  SetDirty(false);
+  SetDirty();
 }
 
 void OrvelGraph::OnMouseOver(float x, float y, const iplug::igraphics::IMouseMod& mod) {

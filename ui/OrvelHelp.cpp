@@ -30,7 +30,7 @@ void OrvelHelp::OnMouseDown(float x, float y, const IMouseMod&) {
 
 void OrvelHelp::OnMouseWheel(float, float, const IMouseMod&, float d) {
   mScroll = std::max(std::min(mScroll - d * kWheelStep, ScrollBound()), 0.0f);
-  SetDirty(false);
+  SetDirty();
 }
 
 void OrvelHelp::Draw(IGraphics& g) {

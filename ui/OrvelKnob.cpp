@@ -48,7 +48,7 @@ void OrvelKnob::OnMouseDown(float x, float y, const IMouseMod& mod) {
   if (!GetParam()) return;
   // The base's drag state is not touched: a drag that follows starts from this value.
   SetValueToDefault();
-  SetDirty(true);
+  SetDirtyAndSendEdit();
 }
 
 void OrvelKnob::OnMouseDblClick(float, float, const IMouseMod&) {

@@ -27,7 +27,7 @@ OrvelLraBadge::OrvelLraBadge(const MeterHistory& history, LoudnessEngine& engine
 
 void OrvelLraBadge::OnMouseDown(float, float, const iplug::igraphics::IMouseMod&) {
   mEngine.ResetLoudnessRange();
-  SetDirty(false);
+  SetDirty();
   if (GetUI()) GetUI()->SetAllControlsDirty();
 }
 

@@ -20,7 +20,7 @@ void OrvelModeButton::OnMouseDown(float, float, const IMouseMod&) {
   const iplug::IParam* param = GetParam();
   if (!param) return;
   SetValue(param->ToNormalized(mMode));
-  SetDirty(true);
+  SetDirtyAndSendEdit();
 }
 
 bool OrvelModeButton::Active() const {

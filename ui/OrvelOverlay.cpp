@@ -12,7 +12,7 @@ void OrvelOverlay::OnMouseDown(float, float, const IMouseMod&) { Close(); }
 
 void OrvelOverlay::Show() {
   Hide(false);
-  SetDirty(false);
+  SetDirty();
 }
 
 void OrvelOverlay::Close() {

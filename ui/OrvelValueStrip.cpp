@@ -32,9 +32,9 @@ void OrvelValueStrip::OnMouseDown(float x, float y, const iplug::igraphics::IMou
   if (c < 0 || c >= kNumCurveFlags) return;
   bool& flag = mHistory.*kCurveFlags[static_cast<std::size_t>(c)];
   flag = !flag;
-  SetDirty(false);
+  SetDirty();
   if (iplug::igraphics::IControl* graph = GetUI() ? GetUI()->GetControlWithTag(kTagGraph) : nullptr)
-    graph->SetDirty(false);
+    graph->SetDirty();
 }
 
 void OrvelValueStrip::OnMouseOver(float x, float y, const iplug::igraphics::IMouseMod& mod) {

@@ -24,19 +24,19 @@ void IControl::AddChangedAreas(std::vector<IRECT>&) const {}
 void IControl::OnMouseDblClick(float, float, const IMouseMod&) {
   if (!GetParam()) return;
   SetValueToDefault();
-  SetDirty(true);
+  SetDirtyAndSendEdit();
 }
 
 void IControl::OnMouseOver(float, float, const IMouseMod&) {
   if (mMouseIsOver) return;
   mMouseIsOver = true;
-  SetDirty(false);
+  SetDirty();
 }
 
 void IControl::OnMouseOut() {
   if (!mMouseIsOver) return;
   mMouseIsOver = false;
-  SetDirty(false);
+  SetDirty();
 }
 
 void IControl::OnTextEntryCompletion(const char* str, int valIdx) {
@@ -44,7 +44,7 @@ void IControl::OnTextEntryCompletion(const char* str, int valIdx) {
   double plain = 0.0;
   if (!param || !str || !param->StringToValue(str, plain)) return;
   SetValue(param->ToNormalized(param->Constrain(plain)), valIdx);
-  SetDirty(true, valIdx);
+  SetDirtyAndSendEdit(valIdx);
 }
 
 const IParam* IControl::GetParam(int valIdx) const {
@@ -60,11 +60,14 @@ void IControl::SetValueToDefault(int valIdx) {
   if (const IParam* param = GetParam(valIdx)) mValue = param->ToNormalized(param->GetDefault());
 }
 
-void IControl::SetDirty(bool triggerAction, int valIdx) {
-  if (!ValidIdx(valIdx)) return;
+void IControl::SetDirty() {
   mValue = std::clamp(mValue, 0.0, 1.0);
   mDirty = true;
-  if (!triggerAction) return;
+}
+
+void IControl::SetDirtyAndSendEdit(int valIdx) {
+  if (!ValidIdx(valIdx)) return;
+  SetDirty();
   if (mGraphics) {
     mGraphics->ControlEdited(*this);
   } else if (mActionFunc) {
@@ -74,12 +77,12 @@ void IControl::SetDirty(bool triggerAction, int valIdx) {
 
 void IControl::Hide(bool hide) {
   mHidden = hide;
-  SetDirty(false);
+  SetDirty();
 }
 
 void IControl::SetDisabled(bool disabled) {
   mDisabled = disabled;
-  SetDirty(false);
+  SetDirty();
 }
 
 void IControl::PromptUserInput(const IRECT& bounds, int valIdx) {

@@ -85,11 +85,13 @@ class IControl {
   // The bound parameter's default (normalised); nothing without a parameter.
   void SetValueToDefault(int valIdx = kNoValIdx);
 
-  // Clamps the value to 0..1 and marks the control for redrawing. With triggerAction it
-  // also sends the value of the bound parameter to the plug-in as an edit from the user
-  // interface (bracketed by a gesture unless a press holds one open), shows it on the other
-  // controls of that parameter and calls the action function.
-  void SetDirty(bool triggerAction = true, int valIdx = kNoValIdx);
+  // Clamps the value to 0..1 and marks the control for redrawing.
+  void SetDirty();
+  // The value is the user's edit: SetDirty, then the value of the bound parameter goes to the
+  // plug-in (and its host) as an edit from the user interface, bracketed by a gesture unless
+  // a press holds one open, and shows on the other controls of that parameter; last the
+  // action function is called. Nothing for a valIdx the control does not have.
+  void SetDirtyAndSendEdit(int valIdx = kNoValIdx);
   bool IsDirty() const { return mDirty; }
   void ClearDirty() { mDirty = false; }
 

@@ -69,7 +69,7 @@ IControl* IGraphics::GetControl(int idx) const {
 }
 
 void IGraphics::SetAllControlsDirty() {
-  for (const std::unique_ptr<IControl>& control : mControls) control->SetDirty(false);
+  for (const std::unique_ptr<IControl>& control : mControls) control->SetDirty();
   mWholeFrame = true;
 }
 
@@ -83,7 +83,7 @@ void IGraphics::SetParameterValueFromDelegate(int paramIdx, double normalizedVal
   for (const std::unique_ptr<IControl>& control : mControls) {
     if (control->GetParamIdx() != paramIdx) continue;
     control->SetValue(normalizedValue);
-    control->SetDirty(false);
+    control->SetDirty();
   }
 }
 

@@ -231,8 +231,8 @@ class IGraphics {
   friend class IControl;
   class EventScope;
 
-  // IControl::SetDirty with action: the value to the plug-in and to the other controls of
-  // its parameter, then the control's action function.
+  // IControl::SetDirtyAndSendEdit: the value to the plug-in and to the other controls of its
+  // parameter, then the control's action function.
   void ControlEdited(IControl& control);
   IControl* HitTest(float x, float y) const;
   void BeginPress(IControl& control);

@@ -67,7 +67,7 @@ void IGraphics::ControlEdited(IControl& control) {
     for (const std::unique_ptr<IControl>& peer : mControls) {
       if (peer.get() == &control || peer->GetParamIdx() != paramIdx) continue;
       peer->SetValue(stored);
-      peer->SetDirty(false);
+      peer->SetDirty();
     }
   }
   if (control.mActionFunc) control.mActionFunc(&control);

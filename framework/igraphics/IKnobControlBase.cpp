@@ -34,7 +34,7 @@ void IKnobControlBase::OnMouseDrag(float, float, float dX, float dY, const IMous
   const double movement = vertical ? -static_cast<double>(dY) : static_cast<double>(dX);
   mDragValue = std::clamp(mDragValue + movement / (extent * gearing), 0.0, 1.0);
   SetValue(Snap(mDragValue));
-  SetDirty(true);
+  SetDirtyAndSendEdit();
 }
 
 void IKnobControlBase::OnMouseWheel(float, float, const IMouseMod& mod, float d) {
@@ -43,7 +43,7 @@ void IKnobControlBase::OnMouseWheel(float, float, const IMouseMod& mod, float d)
   if (param && param->GetStepped() && param->GetStep() > 0.0 && param->GetRange() > 0.0)
     step = param->GetStep() / param->GetRange();
   SetValue(Snap(std::clamp(GetValue() + static_cast<double>(d) * step, 0.0, 1.0)));
-  SetDirty(true);
+  SetDirtyAndSendEdit();
 }
 
 double IKnobControlBase::Snap(double value) const {

@@ -110,7 +110,7 @@ TEST_F(DoubleClick, AControlThatAsksForItGetsADoubleClickAsASecondPress) {
   // Each press selects the last value, as a value-selecting button does.
   choice->onDown = [choice] {
     choice->SetValue(1.0);
-    choice->SetDirty(true);
+    choice->SetDirtyAndSendEdit();
   };
   Click(10, 10);
   Click(10, 10);

@@ -85,7 +85,7 @@ TEST_F(Frames, ADirtyControlIsDrawnAgainWithTheControlsThatReachIntoItsArea) {
   hidden->Hide(true);
   Next();
 
-  a->SetDirty(false);
+  a->SetDirty();
   EXPECT_TRUE(graphics.IsDirty());
   const Drawn drawn = Next();
   EXPECT_EQ(drawn.areas, (std::vector<IRECT>{IRECT(8, 8, 52, 52)}));
@@ -122,7 +122,7 @@ TEST_F(Frames, AreasAreWholePixelsInsideTheFrameAndOverlappingOnesAreJoined) {
     for (std::size_t i = 0; i < c.dirty.size(); ++i)
       patches.push_back(static_cast<Patch*>(ui.AttachControl(new Patch(c.dirty[i], static_cast<int>(i) + 1))));
     ui.Draw();
-    for (Patch* p : patches) p->SetDirty(false);
+    for (Patch* p : patches) p->SetDirty();
     recording->Clear();
     ui.Draw();
     EXPECT_EQ(Sort(recording->Calls()).areas, c.areas);

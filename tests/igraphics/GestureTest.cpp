@@ -57,14 +57,14 @@ TEST_F(Gesture, EveryEditReachesTheHostInsideABeginAndAnEnd) {
       {"a value set by code outside a press",
        [&] {
          knob->SetValue(0.25);
-         knob->SetDirty(true);
+         knob->SetDirtyAndSendEdit();
        },
        {"B0", "P0", "E0"}},
       {"an edit of another parameter during a press gets its own gesture",
        [&] {
          knob->SetActionFunction([&](iplug::igraphics::IControl*) {
            graphics.GetControl(1)->SetValue(1.0);
-           graphics.GetControl(1)->SetDirty(true);
+           graphics.GetControl(1)->SetDirtyAndSendEdit();
          });
          Press(20, 20);
          graphics.OnMouseMove(20, 10, IMouseMod(true));
@@ -109,11 +109,33 @@ TEST_F(Gesture, OtherControlsOfTheParameterShowTheStoredValueWithoutSendingIt) {
   other->SetValue(0.3);
   b->ClearDirty();
   a->SetValue(0.9);  // stored as the nearest step, 1
-  a->SetDirty(true);
+  a->SetDirtyAndSendEdit();
   EXPECT_EQ(b->GetValue(), 1.0);
   EXPECT_TRUE(b->IsDirty());
   EXPECT_EQ(other->GetValue(), 0.3);
   EXPECT_EQ(Gestures(), (Steps{"B2", "P2", "E2"}));
+}
+
+TEST_F(Gesture, SetDirtyOnlyRedrawsWhileSetDirtyAndSendEditSendsTheEditAndRunsTheAction) {
+  orveltest::Probe* a = AddProbe(IRECT(0, 0, 40, 40), "a", kProbeGain);
+  int actions = 0;
+  a->SetActionFunction([&](iplug::igraphics::IControl*) { ++actions; });
+  a->ClearDirty();
+  a->SetValue(1.5);
+  a->SetDirty();
+  EXPECT_EQ(a->GetValue(), 1.0);  // clamped
+  EXPECT_TRUE(a->IsDirty());
+  EXPECT_TRUE(Gestures().empty());
+  EXPECT_EQ(actions, 0);
+
+  a->ClearDirty();
+  a->SetDirtyAndSendEdit(1);  // a value the control does not have: nothing
+  EXPECT_FALSE(a->IsDirty());
+  EXPECT_TRUE(Gestures().empty());
+  a->SetDirtyAndSendEdit(0);
+  EXPECT_TRUE(a->IsDirty());
+  EXPECT_EQ(Gestures(), (Steps{"B0", "P0", "E0"}));
+  EXPECT_EQ(actions, 1);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(Knob, ADragAfterAPressTheKnobHandledItselfStartsFromTheCurrentValue) {
     using SpanKnob::SpanKnob;
     void OnMouseDown(float, float, const IMouseMod&) override {
       SetValue(0.5);
-      SetDirty(true);
+      SetDirtyAndSendEdit();
     }
   };
   auto* knob = static_cast<ResettingKnob*>(

@@ -59,7 +59,7 @@ class Probe : public iplug::igraphics::IControl {
   void Draw(IGraphics& g) override { g.FillRect(mColor, mRECT); }
   void SetColor(IColor color) {
     mColor = color;
-    SetDirty(false);
+    SetDirty();
   }
   // The colour as 0xRRGGBB.
   unsigned long Color() const {

@@ -55,7 +55,7 @@ class PresetButton : public iplug::igraphics::IControl {
  public:
   explicit PresetButton(const IRECT& bounds)
       : IControl(bounds, iplug::igraphics::kNoParameter, orvelui::PresetButtonFunc) {}
-  void OnMouseDown(float, float, const iplug::igraphics::IMouseMod&) override { SetDirty(true); }
+  void OnMouseDown(float, float, const iplug::igraphics::IMouseMod&) override { SetDirtyAndSendEdit(); }
   void Draw(iplug::igraphics::IGraphics&) override {}
 };
 
