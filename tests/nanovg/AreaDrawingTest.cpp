@@ -3,7 +3,6 @@
 // operation, drawn area by area over a blank frame (rectangles of many sizes and places,
 // some inside its filled shapes, where a fill clears the area instead of drawing it) at
 // three scales.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +13,9 @@
 
 #include "GoldenScene.h"
 #include "OffscreenUI.h"
+
+// Last: on Windows it brings windows.h, whose DrawText macro must rename nothing of ours.
+#include <GL/gl.h>
 
 namespace {
 
