@@ -1,22 +1,19 @@
 #include "MainWindow.h"
 
 #include <algorithm>
-#include <ctime>
-#include <iostream>
 #include <utility>
 
 #include "AppIcon.h"
 #include "DesktopOpen.h"
 #include "EditorWindow.h"
 #include "ForwardedKeys.h"
-#include "HelpText.h"
 #include "MainMenu.h"
+#include "MainWindowText.h"
 #include "MessageBoxes.h"
 #include "PreferencesDialog.h"
 #include "ProgramExit.h"
 #include "ProgramLoop.h"
 #include "ScreenScale.h"
-#include "ScreenshotFile.h"
 #include "StandaloneHost.h"
 
 // Last: Xlib's macros (None, Bool, Status ...) reach nothing of ours.
@@ -26,9 +23,6 @@
 GtkWindow* gMainWindow = nullptr;
 
 namespace {
-
-constexpr const char* kWindowTitle = "OrvelNormalizer";
-constexpr const char* kBoxCaption = "Orvel Normalizer";
 
 gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
   auto* window = static_cast<MainWindow*>(data);
@@ -63,7 +57,7 @@ GtkWindow* MainWindow::Window() const { return mWindow ? GTK_WINDOW(mWindow) : n
 void MainWindow::Build() {
   mWindow = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gMainWindow = GTK_WINDOW(mWindow);
-  gtk_window_set_title(GTK_WINDOW(mWindow), kWindowTitle);
+  gtk_window_set_title(GTK_WINDOW(mWindow), kMainWindowTitle);
   gtk_window_set_resizable(GTK_WINDOW(mWindow), FALSE);
   gtk_window_set_position(GTK_WINDOW(mWindow), GTK_WIN_POS_CENTER);
   if (GdkPixbuf* icon = LoadAppIcon()) {
@@ -132,7 +126,7 @@ void MainWindow::Command(EMainCommand command) {
       Close(kExitNormal);
       break;
     case EMainCommand::kReadManual:
-      ShowMessageBox(Window(), "See the manual", kBoxCaption);
+      ShowMessageBox(Window(), "See the manual", kMainBoxCaption);
       break;
     case EMainCommand::kSaveScreenshot:
       SaveScreenshot();
@@ -145,24 +139,12 @@ void MainWindow::Command(EMainCommand command) {
   }
 }
 
-void MainWindow::ShowAbout() {
-  ShowMessageBox(Window(), std::string(orvelui::kCopyrightNotice) + "\nBuilt on " + __DATE__, kBoxCaption);
-}
+void MainWindow::ShowAbout() { ShowMessageBox(Window(), AboutText(), kMainBoxCaption); }
 
-iplug::RgbaImage MainWindow::CaptureEditor() const {
-  if (!gStandaloneHost) return {};
-  iplug::igraphics::IGraphics* editor = gStandaloneHost->Plug().GetPlugin().GetUI();
-  if (!editor) return {};
-  iplug::RgbaImage image = iplug::igraphics::CaptureEditorWindow(*editor);
-  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
-  return image;
-}
+iplug::RgbaImage MainWindow::CaptureEditor() const { return CaptureHostEditor(); }
 
 void MainWindow::SaveScreenshot() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  const std::optional<std::filesystem::path> path = SaveNewScreenshot(CaptureEditor(), TemporaryFolder(), local);
+  const std::optional<std::filesystem::path> path = SaveScreenshotNow();
   if (!path) {
     ShowMessageBox(Window(), "Failed to save screenshot", "Error");
     return;
@@ -173,8 +155,5 @@ void MainWindow::SaveScreenshot() {
 
 void MainWindow::SaveScreenshotAndClose() {
   mScreenshotTimer.reset();
-  const std::string path = gStandaloneHost->ScreenshotPath();
-  const bool saved = SaveScreenshotAt(CaptureEditor(), path);
-  if (!saved) std::cerr << "OrvelNormalizer: the screenshot could not be saved to " << path << '\n';
-  Close(saved ? kExitNormal : kExitScreenshotFailed);
+  Close(SaveStartScreenshot(gStandaloneHost->ScreenshotPath()));
 }

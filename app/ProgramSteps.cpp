@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "MainWindowText.h"
 #include "MessageBoxes.h"
 #include "RunningWindow.h"
 #include "StandaloneHost.h"
@@ -13,7 +14,7 @@ bool ProgramSteps::TakeSingleInstance() {
   return mLock->State() != SingleInstanceLock::kHeldByOther;
 }
 
-void ProgramSteps::RaiseRunningInstance() { RaiseWindowTitled("OrvelNormalizer"); }
+void ProgramSteps::RaiseRunningInstance() { RaiseWindowTitled(kMainWindowTitle); }
 
 bool ProgramSteps::StartPlatform() {
   if (gtk_init_check(nullptr, nullptr)) return true;
@@ -28,15 +29,6 @@ void ProgramSteps::CreateHost() {
   host->SetPostFunc([this](std::function<void()> task) { mLoop.Post(std::move(task)); });
 }
 
-void ProgramSteps::ApplyOptions(const CommandLineOptions& options) {
-  gStandaloneHost->SetScreenshotPath(options.screenshotPath);
-  gStandaloneHost->SetNoIo(options.noIo || !options.screenshotPath.empty());
-}
-
-void ProgramSteps::InitializeHost() { gStandaloneHost->Initialize(); }
-
-void ProgramSteps::StartAudio() { gStandaloneHost->ApplyAudioSettings(); }
-
 void ProgramSteps::OpenMainWindow() { mWindow = std::make_unique<MainWindow>(mLoop); }
 
 int ProgramSteps::RunLoop() { return mLoop.Run(); }
@@ -44,5 +36,3 @@ int ProgramSteps::RunLoop() { return mLoop.Run(); }
 void ProgramSteps::CloseMainWindow() noexcept {
   mLoop.Guard([this] { mWindow.reset(); });
 }
-
-void ProgramSteps::DestroyHost() noexcept { StandaloneHost::Destroy(); }

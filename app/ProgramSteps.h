@@ -7,24 +7,20 @@
 #include <memory>
 #include <optional>
 
+#include "HostProgramSteps.h"
 #include "MainWindow.h"
 #include "ProgramLoop.h"
-#include "ProgramRun.h"
 #include "SingleInstance.h"
 
-class ProgramSteps final : public IProgramSteps {
+class ProgramSteps final : public HostProgramSteps {
  public:
   bool TakeSingleInstance() override;
   void RaiseRunningInstance() override;
   bool StartPlatform() override;
   void CreateHost() override;
-  void ApplyOptions(const CommandLineOptions& options) override;
-  void InitializeHost() override;
-  void StartAudio() override;
   void OpenMainWindow() override;
   int RunLoop() override;
   void CloseMainWindow() noexcept override;
-  void DestroyHost() noexcept override;
 
  private:
   std::optional<SingleInstanceLock> mLock;  // held to the end of the process

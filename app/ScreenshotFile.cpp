@@ -1,8 +1,6 @@
 #include "ScreenshotFile.h"
 
-#include <cstdlib>
 #include <string>
-#include <system_error>
 
 #include "FileIO.h"
 #include "PngFile.h"
@@ -13,13 +11,6 @@ namespace {
 constexpr int kMaxAttempts = 100;
 
 }  // namespace
-
-std::filesystem::path TemporaryFolder() {
-  const char* folder = std::getenv("TMPDIR");
-  std::error_code error;
-  if (folder && folder[0] == '/' && std::filesystem::is_directory(folder, error)) return folder;
-  return "/tmp";
-}
 
 std::filesystem::path ScreenshotFileName(const std::tm& localTime, int attempt) {
   char stamp[32] = {};

@@ -11,8 +11,13 @@
 
 inline constexpr const char* kScreenshotProductName = "Orvel Normalizer";
 
-// $TMPDIR when it names a folder by an absolute path, else /tmp.
+// The user's temporary folder: $TMPDIR when it names a folder by an absolute path, else /tmp
+// (on Windows the system's, GetTempPathW). One file per platform defines it and
+// LocalTimeNow (ScreenshotFileLinux.cpp).
 std::filesystem::path TemporaryFolder();
+
+// The local time now.
+std::tm LocalTimeNow();
 
 // The file name for a local time; attempt 1 has no suffix, attempt n the suffix "_n".
 std::filesystem::path ScreenshotFileName(const std::tm& localTime, int attempt);

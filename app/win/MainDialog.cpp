@@ -1,0 +1,190 @@
+#include "MainDialog.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "EditorWindowHost.h"
+#include "MainWindowText.h"
+#include "MessageBoxesWin.h"
+#include "MessageLoop.h"
+#include "PathText.h"
+#include "PreferencesDialogWin.h"
+#include "ProgramExit.h"
+#include "ResourceIds.h"
+#include "StandaloneHost.h"
+#include "Win32Window.h"
+
+#include <shellapi.h>
+
+HWND gMainWindow = nullptr;
+
+namespace {
+
+constexpr int kDebugMenuPosition = 1;
+
+int Width(const RECT& r) { return r.right - r.left; }
+int Height(const RECT& r) { return r.bottom - r.top; }
+
+// What the window's frame, title and menu add to its client area.
+SIZE FrameSize(HWND window) {
+  RECT outer{}, client{};
+  ::GetWindowRect(window, &outer);
+  ::GetClientRect(window, &client);
+  return {Width(outer) - Width(client), Height(outer) - Height(client)};
+}
+
+// The editor's size in pixels; the plug-in's configured size at the window's scale without an
+// editor.
+SIZE EditorPixels(HWND window) {
+  const iplug::IPluginBase& plugin = gStandaloneHost->Plug().GetPlugin();
+  if (const iplug::igraphics::IGraphics* editor = plugin.GetUI())
+    return {iplug::ScaledPixels(editor->Width(), editor->GetDrawScale()),
+            iplug::ScaledPixels(editor->Height(), editor->GetDrawScale())};
+  const float scale = iplug::DpiScaleOf(window);
+  return {iplug::ScaledPixels(plugin.GetConfig().plugWidth, scale),
+          iplug::ScaledPixels(plugin.GetConfig().plugHeight, scale)};
+}
+
+}  // namespace
+
+MainDialog::MainDialog(MessageLoop& loop, iplug::ITimerFactory& timers, iplug::IEventSource& events)
+    : mLoop(loop), mTimers(timers), mEvents(events) {
+  const HWND window = ::CreateDialogParamW(iplug::ThisModule(), MAKEINTRESOURCEW(IDD_MAIN), ::GetDesktopWindow(),
+                                           &DialogProc, reinterpret_cast<LPARAM>(this));
+  if (!window) throw std::runtime_error("Windows refused the main window");
+  if (const HMENU menu = ::GetMenu(window)) {
+    ::RemoveMenu(menu, kDebugMenuPosition, MF_BYPOSITION);
+    ::DrawMenuBar(window);
+  }
+}
+
+MainDialog::~MainDialog() { Close(kExitNormal); }
+
+void MainDialog::Close(int exitCode) {
+  if (!mWindow) return;
+  mLoop.Quit(exitCode);
+  ::DestroyWindow(mWindow);
+}
+
+INT_PTR CALLBACK MainDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    auto* dialog = reinterpret_cast<MainDialog*>(lParam);
+    ::SetWindowLongPtrW(window, DWLP_USER, lParam);
+    dialog->mWindow = window;
+  }
+  auto* dialog = reinterpret_cast<MainDialog*>(::GetWindowLongPtrW(window, DWLP_USER));
+  if (!dialog) return FALSE;
+  INT_PTR result = FALSE;
+  dialog->mLoop.Guard([&] { result = dialog->Handle(message, wParam, lParam); });
+  return result;
+}
+
+INT_PTR MainDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      OnInit();
+      return TRUE;
+    case WM_SIZE:
+      // The plug-in does not let a host resize its editor.
+      return wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED ? TRUE : FALSE;
+    case WM_GETMINMAXINFO:
+      if (!gStandaloneHost) return TRUE;
+      LimitTrackingSize(*reinterpret_cast<MINMAXINFO*>(lParam));
+      return FALSE;
+    case WM_DPICHANGED:
+      MoveToDpiRect(*reinterpret_cast<const RECT*>(lParam));
+      return FALSE;
+    case WM_TIMER:
+      if (wParam != kScreenshotTimerId) return FALSE;
+      ::KillTimer(mWindow, kScreenshotTimerId);
+      Close(SaveStartScreenshot(gStandaloneHost->ScreenshotPath()));
+      return FALSE;
+    case WM_CLOSE:
+      Close(kExitNormal);
+      return FALSE;
+    case WM_DESTROY:
+      OnDestroyed();
+      return FALSE;
+    case WM_COMMAND:
+      Command(LOWORD(wParam));
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+void MainDialog::OnInit() {
+  gMainWindow = mWindow;
+  iplug::EditorWindowHost host;
+  host.parent = reinterpret_cast<std::uintptr_t>(mWindow);
+  host.timers = &mTimers;
+  host.events = &mEvents;  // the scale: the window's DPI
+  gStandaloneHost->OpenEditorWindow(host);
+
+  const SIZE editor = EditorPixels(mWindow);
+  const SIZE frame = FrameSize(mWindow);
+  const int x = ::GetSystemMetrics(SM_CXSCREEN) / 2 - editor.cx / 2;
+  const int y = ::GetSystemMetrics(SM_CYSCREEN) / 2 - editor.cy / 2;
+  ::SetWindowPos(mWindow, HWND_TOP, x, y, editor.cx + frame.cx, editor.cy + frame.cy, 0);
+  ::ShowWindow(mWindow, SW_SHOW);
+  if (!gStandaloneHost->ScreenshotPath().empty())
+    ::SetTimer(mWindow, kScreenshotTimerId, kScreenshotDelayMs, nullptr);
+}
+
+void MainDialog::OnDestroyed() {
+  if (gStandaloneHost) gStandaloneHost->CloseEditorWindow();
+  gMainWindow = nullptr;
+  mWindow = nullptr;
+  StandaloneHost::Destroy();  // audio faded out and closed, MIDI closed, plug-in deleted
+  mLoop.Quit(kExitNormal);
+}
+
+void MainDialog::LimitTrackingSize(MINMAXINFO& info) const {
+  const iplug::Config& config = gStandaloneHost->Plug().GetPlugin().GetConfig();
+  const float scale = iplug::DpiScaleOf(mWindow);
+  const auto scaled = [scale](int units) { return static_cast<LONG>(static_cast<float>(units) * scale); };
+  info.ptMinTrackSize = {scaled(config.plugMinWidth), scaled(config.plugMinHeight)};
+  info.ptMaxTrackSize = {scaled(config.plugMaxWidth), scaled(config.plugMaxHeight)};
+}
+
+void MainDialog::MoveToDpiRect(const RECT& suggested) {
+  // The editor keeps the scale it opened with: the window keeps fitting it.
+  const SIZE frame = FrameSize(mWindow);
+  const SIZE editor = EditorPixels(mWindow);
+  ::SetWindowPos(mWindow, nullptr, suggested.left, suggested.top, editor.cx + frame.cx, editor.cy + frame.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainDialog::Command(unsigned id) {
+  if (!mWindow) return;
+  switch (id) {
+    case IDM_ABOUT:
+      ShowMessageBox(mWindow, AboutText(), kMainBoxCaption);
+      break;
+    case IDM_PREFERENCES:
+      if (gStandaloneHost && RunPreferencesDialog(mWindow, *gStandaloneHost) && gStandaloneHost)
+        gStandaloneHost->SaveConfirmedSettings();
+      break;
+    case IDM_QUIT:
+      Close(kExitNormal);
+      break;
+    case IDM_READ_MANUAL:
+      ShowMessageBox(mWindow, "See the manual", kMainBoxCaption);
+      break;
+    case IDM_SAVE_SCREENSHOT:
+      SaveScreenshot();
+      break;
+    default:  // Live Edit Mode, Show Drawn Area, Show FPS, Show Control Bounds: nothing
+      break;
+  }
+}
+
+void MainDialog::SaveScreenshot() {
+  const std::optional<std::filesystem::path> path = SaveScreenshotNow();
+  if (!path) {
+    ShowMessageBox(mWindow, "Failed to save screenshot", "Error");
+    return;
+  }
+  if (AskYesNo(mWindow, "Screenshot saved to:\n" + iplug::PathToUtf8(*path) + "\n\nOpen it?", "Screenshot Saved"))
+    ::ShellExecuteW(mWindow, L"open", path->c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
