@@ -13,6 +13,7 @@ enum DriverType : std::uint32_t {
 };
 inline constexpr std::uint32_t kNumDriverTypes = 2;
 
-// The driver's name in this platform's words ("PulseAudio", "JACK" on Linux); empty for a
-// value of neither type. One file per platform defines it (DriverNamesLinux.cpp).
+// The driver's name in this platform's words ("PulseAudio", "JACK" on Linux; "DirectSound",
+// "WASAPI" on Windows); empty for a value of neither type. One file per platform defines it
+// (DriverNamesLinux.cpp, DriverNamesWin.cpp).
 std::string_view DriverName(std::uint32_t driverType);

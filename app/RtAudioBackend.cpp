@@ -9,6 +9,9 @@
 
 #include "AudioErrorText.h"
 #include "GuardedCall.h"
+#ifdef __WINDOWS_WASAPI__
+#include "RtAudioWasapi.h"
+#endif
 
 namespace {
 
@@ -19,7 +22,25 @@ Result Guarded(Result fallback, Call&& call) noexcept {
   return GuardedCall(std::move(fallback), &PrintAudioError, std::forward<Call>(call));
 }
 
-constexpr RtAudio::Api kApi = RtAudio::LINUX_PULSE;
+RtAudio::Api LibraryApi(ERtAudioApi api) {
+  switch (api) {
+    case kRtAudioPulse:
+      return RtAudio::LINUX_PULSE;
+    case kRtAudioDirectSound:
+      return RtAudio::WINDOWS_DS;
+    case kRtAudioWasapi:
+      return RtAudio::WINDOWS_WASAPI;
+  }
+  return RtAudio::UNSPECIFIED;
+}
+
+// The library's object for a compiled API.
+std::unique_ptr<RtAudio> MakeLibrary(RtAudio::Api api) {
+#ifdef __WINDOWS_WASAPI__
+  if (api == RtAudio::WINDOWS_WASAPI) return MakeWasapiRtAudio();
+#endif
+  return std::make_unique<RtAudio>(api);
+}
 
 class RtAudioBackend;
 // The backend whose stream is open; RtAudio's error callback reports to it.
@@ -130,16 +151,17 @@ class RtAudioBackend final : public IAudioBackend {
 
 }  // namespace
 
-std::unique_ptr<IAudioBackend> MakePulseAudioBackend() {
-  return Guarded(std::unique_ptr<IAudioBackend>{}, []() -> std::unique_ptr<IAudioBackend> {
+std::unique_ptr<IAudioBackend> MakeRtAudioBackend(ERtAudioApi api) {
+  return Guarded(std::unique_ptr<IAudioBackend>{}, [api]() -> std::unique_ptr<IAudioBackend> {
+    const RtAudio::Api libraryApi = LibraryApi(api);
     std::vector<RtAudio::Api> compiled;
     RtAudio::getCompiledApi(compiled);
-    if (std::ranges::find(compiled, kApi) == compiled.end()) {
-      PrintAudioError("RtAudio was built without " + RtAudio::getApiDisplayName(kApi));
+    if (std::ranges::find(compiled, libraryApi) == compiled.end()) {
+      PrintAudioError("RtAudio was built without " + RtAudio::getApiDisplayName(libraryApi));
       return nullptr;
     }
-    auto audio = std::make_unique<RtAudio>(kApi);
-    if (audio->getCurrentApi() != kApi) return nullptr;
+    auto audio = MakeLibrary(libraryApi);
+    if (audio->getCurrentApi() != libraryApi) return nullptr;
     return std::make_unique<RtAudioBackend>(std::move(audio));
   });
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The audio driver object on RtAudio 5.2's PulseAudio API, for kDriverSystemSound (JACK has a
-// backend of its own: JackAudioBackend.h). Every library call is guarded; errors, thrown or
-// reported, are printed to the standard error stream as "\nerrorCallback: <text>\n\n".
+// The audio driver objects on RtAudio 5.2: its PulseAudio API for kDriverSystemSound on Linux
+// (JACK has a backend of its own: JackAudioBackend.h); its DirectSound and WASAPI APIs for
+// kDriverSystemSound and kDriverLowLatency on Windows. Every library call is guarded; errors,
+// thrown or reported, are printed to the standard error stream as "\nerrorCallback: <text>\n\n".
 //
 // An error that RtAudio reports on a thread of its own while the stream is open ends the
 // stream: RtAudio has aborted the stream itself for every type but a warning, and a warning
@@ -14,5 +15,8 @@
 
 #include "AudioBackend.h"
 
-// Null when RtAudio was built without PulseAudio or when the library fails.
-std::unique_ptr<IAudioBackend> MakePulseAudioBackend();
+// The RtAudio APIs the program uses.
+enum ERtAudioApi { kRtAudioPulse, kRtAudioDirectSound, kRtAudioWasapi };
+
+// Null when RtAudio was built without the API or when the library fails.
+std::unique_ptr<IAudioBackend> MakeRtAudioBackend(ERtAudioApi api);

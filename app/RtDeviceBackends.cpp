@@ -1,8 +1,10 @@
 #include "RtDeviceBackends.h"
 
 #include "DriverType.h"
-#include "JackAudioBackend.h"
 #include "RtAudioBackend.h"
+#ifndef _WIN32
+#include "JackAudioBackend.h"
+#endif
 
 namespace {
 
@@ -12,10 +14,17 @@ class RtDeviceBackends final : public IDeviceBackends {
 
   std::unique_ptr<IAudioBackend> MakeAudio(std::uint32_t driverType) override {
     switch (driverType) {
+#ifdef _WIN32
       case kDriverSystemSound:
-        return MakePulseAudioBackend();
+        return MakeRtAudioBackend(kRtAudioDirectSound);
+      case kDriverLowLatency:
+        return MakeRtAudioBackend(kRtAudioWasapi);
+#else
+      case kDriverSystemSound:
+        return MakeRtAudioBackend(kRtAudioPulse);
       case kDriverLowLatency:
         return MakeJackAudioBackend();
+#endif
       default:
         return nullptr;
     }

@@ -10,7 +10,17 @@
 #include <thread>
 
 #include "GuardedCall.h"
+#ifdef _WIN32
+namespace {
+// There is no JACK on Windows: a MIDI object's system never ends under it.
+struct JackLifetime {
+  bool Ended() { return false; }
+};
+void KeepUnreleased(const void*) {}
+}  // namespace
+#else
 #include "JackWatch.h"
+#endif
 
 namespace {
 
@@ -24,7 +34,17 @@ Result Guarded(Result fallback, Call&& call) noexcept {
   return GuardedCall(std::move(fallback), &PrintMidiError, std::forward<Call>(call));
 }
 
-RtMidi::Api ApiOf(EMidiSystem system) { return system == kMidiJack ? RtMidi::UNIX_JACK : RtMidi::LINUX_ALSA; }
+RtMidi::Api ApiOf(EMidiSystem system) {
+  switch (system) {
+    case kMidiAlsa:
+      return RtMidi::LINUX_ALSA;
+    case kMidiJack:
+      return RtMidi::UNIX_JACK;
+    case kMidiWindows:
+      return RtMidi::WINDOWS_MM;
+  }
+  return RtMidi::UNSPECIFIED;
+}
 
 // An RtMidi object with, under JACK, the lifetime of the server its client belongs to.
 template <class T>

@@ -8,7 +8,15 @@
 #include "MidiBackend.h"
 
 // The MIDI systems RtMidi can use, tried in the given order until one works.
-enum EMidiSystem { kMidiAlsa, kMidiJack };
+enum EMidiSystem { kMidiAlsa, kMidiJack, kMidiWindows };
+
+// The platform's: the ALSA sequencer, else JACK, on Linux; the Windows multimedia API on
+// Windows.
+#ifdef _WIN32
+inline const std::vector<EMidiSystem> kPlatformMidiSystems = {kMidiWindows};
+#else
+inline const std::vector<EMidiSystem> kPlatformMidiSystems = {kMidiAlsa, kMidiJack};
+#endif
 
 // Null when no system of the list works.
 std::unique_ptr<IMidiInput> MakeRtMidiInput(const std::vector<EMidiSystem>& systems);

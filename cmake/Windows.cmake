@@ -1,8 +1,8 @@
 # The Windows build (cross-compiled with cmake/MinGW-w64-x86_64.cmake): its test programs
 # run under Wine, and the third-party code that Debian ships built for Linux only is compiled
 # here from its sources, used in place: googletest from /usr/src/googletest (libgtest-dev),
-# libebur128 from Debian's source package, unpacked under build/third-party by
-# scripts/fetch-windows-sources.sh.
+# libebur128, RtAudio and RtMidi from Debian's source packages, unpacked under
+# build/third-party by scripts/fetch-windows-sources.sh.
 
 # Optimised as the Linux build is (-O2): at -O3 GCC 12 warns falsely inside libstdc++'s
 # strings and stb.
@@ -23,6 +23,37 @@ file(CREATE_LINK /usr/include/stb ${ORVEL_STB_INCLUDE_ROOT}/stb SYMBOLIC)
 
 set(ORVEL_THIRD_PARTY_DIR ${CMAKE_SOURCE_DIR}/build/third-party CACHE PATH
   "Sources unpacked by scripts/fetch-windows-sources.sh")
+
+# The standalone program's audio and MIDI libraries, under the names the Linux build finds them
+# by and included as there (<rtaudio/RtAudio.h>, <rtmidi/RtMidi.h>). RtAudio on DirectSound and
+# WASAPI (ASIO's SDK is not free, and Debian's source has no ASIO glue), RtMidi on the Windows
+# multimedia MIDI API. The system libraries they use are linked from mingw's import
+# libraries: the program imports system DLLs only.
+set(ORVEL_RTAUDIO_DIR ${ORVEL_THIRD_PARTY_DIR}/rtaudio-5.2.0~ds1-2)
+set(ORVEL_RTMIDI_DIR ${ORVEL_THIRD_PARTY_DIR}/rtmidi-5.0.0-3)
+foreach(source ${ORVEL_RTAUDIO_DIR}/RtAudio.cpp ${ORVEL_RTMIDI_DIR}/RtMidi.cpp)
+  if(NOT EXISTS ${source})
+    message(FATAL_ERROR "${source} is missing: run scripts/fetch-windows-sources.sh")
+  endif()
+endforeach()
+set(ORVEL_DEVICE_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/device-include)
+file(MAKE_DIRECTORY ${ORVEL_DEVICE_INCLUDE_ROOT})
+file(CREATE_LINK ${ORVEL_RTAUDIO_DIR} ${ORVEL_DEVICE_INCLUDE_ROOT}/rtaudio SYMBOLIC)
+file(CREATE_LINK ${ORVEL_RTMIDI_DIR} ${ORVEL_DEVICE_INCLUDE_ROOT}/rtmidi SYMBOLIC)
+
+add_library(orvel_rtaudio STATIC EXCLUDE_FROM_ALL ${ORVEL_RTAUDIO_DIR}/RtAudio.cpp)
+target_compile_definitions(orvel_rtaudio PUBLIC __WINDOWS_DS__ __WINDOWS_WASAPI__)
+target_include_directories(orvel_rtaudio SYSTEM PUBLIC ${ORVEL_DEVICE_INCLUDE_ROOT})
+target_compile_options(orvel_rtaudio PRIVATE -w)
+target_link_libraries(orvel_rtaudio PUBLIC dsound ole32 winmm ksuser mfplat mfuuid wmcodecdspuuid uuid)
+add_library(PkgConfig::RTAUDIO ALIAS orvel_rtaudio)
+
+add_library(orvel_rtmidi STATIC EXCLUDE_FROM_ALL ${ORVEL_RTMIDI_DIR}/RtMidi.cpp)
+target_compile_definitions(orvel_rtmidi PUBLIC __WINDOWS_MM__)
+target_include_directories(orvel_rtmidi SYSTEM PUBLIC ${ORVEL_DEVICE_INCLUDE_ROOT})
+target_compile_options(orvel_rtmidi PRIVATE -w)
+target_link_libraries(orvel_rtmidi PUBLIC winmm)
+add_library(PkgConfig::RTMIDI ALIAS orvel_rtmidi)
 
 if(ORVEL_BUILD_TESTS)
   set(ORVEL_GOOGLETEST_DIR /usr/src/googletest/googletest CACHE PATH "googletest's sources (libgtest-dev)")

@@ -14,6 +14,15 @@ using orveltest::FakeAudioState;
 using orveltest::ReadAll;
 using Items = std::vector<std::string>;
 
+// The drivers as the driver list names them on this platform.
+#ifdef _WIN32
+const std::string kSystemSound = "DirectSound";
+const std::string kLowLatency = "WASAPI";
+#else
+const std::string kSystemSound = "PulseAudio";
+const std::string kLowLatency = "JACK";
+#endif
+
 // A PulseAudio driver with two devices and a JACK driver with one; two MIDI inputs, one output.
 class Preferences : public ::testing::Test, public orveltest::HostFixture {
  protected:
@@ -67,7 +76,7 @@ TEST_F(Preferences, OpeningFillsEveryListAndSelectsTheCurrentSettings) {
     s.mBufferSize = 256;
   });
   Open();
-  EXPECT_EQ(view[kDriverList].items, (Items{"PulseAudio", "JACK"}));
+  EXPECT_EQ(view[kDriverList].items, (Items{kSystemSound, kLowLatency}));
   EXPECT_EQ(view[kDriverList].selected, 0);
   EXPECT_EQ(view[kInputDeviceList].items, (Items{"Built-in", "USB Box"}));
   EXPECT_EQ(view[kInputDeviceList].selected, 1);
@@ -159,8 +168,8 @@ TEST_F(Preferences, TheSampleRatesAreThoseBothDevicesOffer) {
 
   // No input device: no common rate, and the input channel lists are left as they were.
   pulse->devices = {{11, Device("card1:USB Box", 0, 8)}};
-  view.Pick(kDriverList, "JACK");
-  view.Pick(kDriverList, "PulseAudio");
+  view.Pick(kDriverList, kLowLatency);
+  view.Pick(kDriverList, kSystemSound);
   EXPECT_TRUE(view[kInputDeviceList].items.empty());
   EXPECT_TRUE(view[kSampleRateList].items.empty());
   EXPECT_EQ(view[kInputRightList].items, (Items{"1", "2"}));  // those of JACK's "system"
@@ -177,7 +186,7 @@ TEST_F(Preferences, ADriverSwitchRemakesTheDriverAndRefillsTheListsWithTheFirstD
   });
   ASSERT_TRUE(pulse->running);
   Open();
-  view.Pick(kDriverList, "JACK");
+  view.Pick(kDriverList, kLowLatency);
   EXPECT_FALSE(pulse->open);  // the stream closed with the old driver
   EXPECT_FALSE(host->IsAudioRunning());
   EXPECT_EQ(Settings().mDriverType, kDriverLowLatency);
@@ -199,7 +208,7 @@ TEST_F(Preferences, ADriverSwitchRemakesTheDriverAndRefillsTheListsWithTheFirstD
   EXPECT_EQ(view[kOutputRightList].items.size(), 6u);
   EXPECT_EQ(Settings().mAudioInputDevice, "system");  // JACK finds its input by the output's name
 
-  view.Pick(kDriverList, "PulseAudio");
+  view.Pick(kDriverList, kSystemSound);
   EXPECT_TRUE(view[kInputDeviceList].enabled);
   EXPECT_FALSE(view.configEnabled);
   EXPECT_EQ(Settings().mAudioOutputDevice, "Built-in");
@@ -211,7 +220,7 @@ TEST_F(Preferences, ADriverOrDevicePickWhoseDevicesLackTheStoredRateTakesTheNear
   Start();
   ASSERT_EQ(Settings().mSampleRate, 44100u);
   Open();
-  view.Pick(kDriverList, "JACK");
+  view.Pick(kDriverList, kLowLatency);
   EXPECT_EQ(Settings().mSampleRate, 48000u);
   EXPECT_EQ(view[kSampleRateList].SelectedText(), "48000");
   model->Ok();
@@ -220,7 +229,7 @@ TEST_F(Preferences, ADriverOrDevicePickWhoseDevicesLackTheStoredRateTakesTheNear
 
   // A rate the devices offer stands.
   Open();
-  view.Pick(kDriverList, "PulseAudio");
+  view.Pick(kDriverList, kSystemSound);
   EXPECT_EQ(Settings().mSampleRate, 48000u);  // "Built-in" offers 44100 and 48000
   EXPECT_EQ(view[kSampleRateList].SelectedText(), "48000");
   view.Pick(kOutputDeviceList, "USB Box");  // with the input "Built-in", only 44100 is common
@@ -361,7 +370,7 @@ TEST_F(Preferences, AStoredDriverOfNeitherKindSelectsNoDriverAndLeavesTheInputLi
   EXPECT_TRUE(view[kInputDeviceList].enabled);
   EXPECT_FALSE(view.configEnabled);
   EXPECT_TRUE(view[kOutputDeviceList].items.empty());
-  view.Pick(kDriverList, "PulseAudio");
+  view.Pick(kDriverList, kSystemSound);
   EXPECT_EQ(Settings().mDriverType, kDriverSystemSound);
   EXPECT_EQ(view[kOutputDeviceList].items, (Items{"Built-in", "USB Box"}));
 }
@@ -423,8 +432,8 @@ TEST_F(Preferences, ADriverSwitchedAwayAndBackLeavesTheAudioRunningAfterOkOrCanc
     MakeHost();
     Start();
     Open();
-    view.Pick(kDriverList, "JACK");
-    view.Pick(kDriverList, "PulseAudio");
+    view.Pick(kDriverList, kLowLatency);
+    view.Pick(kDriverList, kSystemSound);
     ASSERT_EQ(Settings(), host->RunningSettings());  // every field as at the last start
     ASSERT_FALSE(host->IsAudioRunning());
     if (ok)
