@@ -1,8 +1,6 @@
 // The program's entry on Windows: the wide command line split as Windows splits it (a quoted
 // path with blanks is one argument) and turned into UTF-8 once, then the run in its order
 // (ProgramRun.h).
-#include <shellapi.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +8,8 @@
 #include "CommandLine.h"
 #include "ProgramStepsWin.h"
 #include "WideText.h"
+
+#include <shellapi.h>  // after windows.h
 
 namespace {
 

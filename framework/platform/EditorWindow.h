@@ -17,8 +17,7 @@ std::unique_ptr<IGraphics> CreateEditorWindow(IEditorDelegate& delegate, int wid
                                               const EditorWindowHost& host);
 
 // A frame of the editor window drawn now and read back: its pixels, upright; empty for a
-// context that CreateEditorWindow did not make, and on Windows, whose window does not read
-// its frames back yet.
+// context that CreateEditorWindow did not make.
 RgbaImage CaptureEditorWindow(IGraphics& editor);
 
 }  // namespace iplug::igraphics

@@ -8,6 +8,9 @@ std::unique_ptr<IGraphics> CreateEditorWindow(IEditorDelegate& delegate, int wid
   return IGraphicsWin::Create(delegate, width, height, fps, scale, host);
 }
 
-RgbaImage CaptureEditorWindow(IGraphics&) { return {}; }
+RgbaImage CaptureEditorWindow(IGraphics& editor) {
+  auto* window = dynamic_cast<IGraphicsWin*>(&editor);
+  return window ? window->Capture() : RgbaImage{};
+}
 
 }  // namespace iplug::igraphics

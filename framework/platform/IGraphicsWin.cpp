@@ -303,15 +303,22 @@ void IGraphicsWin::OnFrame() {
   });
 }
 
-void IGraphicsWin::PresentFrame(bool draw) {
+void IGraphicsWin::PresentFrame(bool draw, RgbaImage* capture) {
   const WglContextKeeper keep;
   if (!mWindow->MakeCurrent()) return;
   mWindow->frame.Bind();
   if (draw || !mDrawn) Draw();
   mDrawn = true;
+  if (capture) *capture = mWindow->frame.Read();
   mWindow->frame.CopyToWindow();
   ::SwapBuffers(mWindow->device);
   mExposed = false;
+}
+
+RgbaImage IGraphicsWin::Capture() {
+  RgbaImage image;
+  mFrameGuard.Run([&] { PresentFrame(true, &image); });
+  return image;
 }
 
 void IGraphicsWin::SetPlatformCursorHidden(bool hide) {

@@ -38,6 +38,7 @@
 #include "EditorWindowHost.h"
 #include "IGraphics.h"
 #include "ITimer.h"
+#include "RgbaImage.h"
 #include "Win32Keys.h"
 
 namespace iplug::igraphics {
@@ -67,6 +68,9 @@ class IGraphicsWin final : private detail::WglWindowOwner, public IGraphics {
   // The window procedure's way in (one message): true when the window handled it, with its
   // result.
   bool HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t& result);
+  // Draws a frame now, shows it and reads it back: the editor's pixels, upright; empty once
+  // the window is gone.
+  RgbaImage Capture();
 
  protected:
   void SetPlatformCursorHidden(bool hide) override;
@@ -76,8 +80,9 @@ class IGraphicsWin final : private detail::WglWindowOwner, public IGraphics {
   bool Start(const EditorWindowHost& host, int fps);
   // The frame timer's tick: tooltip, and a frame when one is needed.
   void OnFrame();
-  // Draws into the framebuffer object when draw is set, then shows it in the window.
-  void PresentFrame(bool draw);
+  // Draws into the framebuffer object when draw is set, reads it into capture when given,
+  // then shows it in the window.
+  void PresentFrame(bool draw, RgbaImage* capture = nullptr);
   void OnButton(bool press, bool left, std::uintptr_t wParam, std::intptr_t lParam);
   void OnPointer(std::uintptr_t wParam, std::intptr_t lParam);
   void OnWheel(std::uintptr_t wParam, std::intptr_t lParam);
