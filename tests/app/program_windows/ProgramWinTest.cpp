@@ -1,0 +1,180 @@
+// The Windows program as a user meets it (ProgramWinFixture.h).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "FileContents.h"
+#include "ImageCompare.h"
+#include "IniDocument.h"
+#include "OffscreenEditor.h"
+#include "ProgramWinFixture.h"
+#include "ResourceIds.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using orveltest::kExitGuardMs;
+using orveltest::WaitFor;
+
+// The screen's DPI as Wine tells it to programs that start while the object lives: the
+// prefix's LogPixels, put back afterwards.
+class ScopedLogPixels {
+ public:
+  explicit ScopedLogPixels(DWORD dpi) {
+    DWORD size = sizeof mSaved;
+    mHadValue = ::RegGetValueW(HKEY_CURRENT_USER, kKey, kValue, RRF_RT_REG_DWORD, nullptr, &mSaved, &size) ==
+                ERROR_SUCCESS;
+    ::RegSetKeyValueW(HKEY_CURRENT_USER, kKey, kValue, REG_DWORD, &dpi, sizeof dpi);
+  }
+  ~ScopedLogPixels() {
+    if (mHadValue)
+      ::RegSetKeyValueW(HKEY_CURRENT_USER, kKey, kValue, REG_DWORD, &mSaved, sizeof mSaved);
+    else
+      ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, kValue);
+  }
+  ScopedLogPixels(const ScopedLogPixels&) = delete;
+  ScopedLogPixels& operator=(const ScopedLogPixels&) = delete;
+
+ private:
+  static constexpr const wchar_t* kKey = L"Control Panel\\Desktop";
+  static constexpr const wchar_t* kValue = L"LogPixels";
+  DWORD mSaved = 0;
+  bool mHadValue = false;
+};
+
+class WinProgram : public orveltest::ProgramWinFixture {};
+
+TEST_F(WinProgram, AScreenshotStartSavesTheEditorAtTheScreensScaleAndEnds) {
+  for (const int scale : {1, 2}) {
+    const fs::path shot = home.Root() / ("shot " + std::to_string(scale) + ".png");  // a blank in the path
+    {
+      const ScopedLogPixels dpi(static_cast<DWORD>(96 * scale));
+      auto program = Start({L"--no-io", L"--screenshot", shot.wstring()});
+      EXPECT_EQ(program->Wait(kExitGuardMs), 0u) << "scale " << scale;
+    }
+    const iplug::RgbaImage image = orveltest::ReadPng(shot);
+    ASSERT_EQ(image.width, 624 * scale);
+    ASSERT_EQ(image.height, 496 * scale);
+    std::unique_ptr<OrvelNormalizer> plug = CreatePluginInstance(iplug::InstanceInfo{});
+    orveltest::OffscreenEditor editor(*plug, static_cast<float>(scale));
+    ASSERT_TRUE(editor.Ready());
+    iplug::RgbaImage expected = editor.Render();
+    for (std::size_t i = 3; i < expected.pixels.size(); i += 4) expected.pixels[i] = 255;
+    const orveltest::ImageDifference difference = orveltest::Compare(image, expected);
+    // The program's window has run its idle timer (the graph's fader mark is drawn); the
+    // two renderers may round a level apart.
+    EXPECT_LE(difference.FractionBeyondMaxStep(image), orveltest::kMaxFraction)
+        << "scale " << scale << ", largest step " << difference.largestStep;
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) ASSERT_EQ(image.pixels[i], 255);
+  }
+}
+
+TEST_F(WinProgram, AScreenshotThatCannotBeSavedEndsWithTwo) {
+  const fs::path shot = home.Root() / "missing" / "shot.png";
+  auto program = Start({L"--screenshot", shot.wstring()});
+  EXPECT_EQ(program->Wait(kExitGuardMs), 2u);
+  EXPECT_FALSE(fs::exists(shot));
+}
+
+TEST_F(WinProgram, ASecondStartLeavesOneWindowAndQuitFromTheMenuEndsWithZero) {
+  auto first = Start({L"--no-io"});
+  const HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+
+  auto second = Start({});
+  EXPECT_EQ(second->Wait(kExitGuardMs), 0u);
+  const fs::path shot = home.Root() / "shot.png";
+  auto screenshot = Start({L"--screenshot", shot.wstring()});
+  EXPECT_EQ(screenshot->Wait(kExitGuardMs), 2u);  // no screenshot of another program's window
+  EXPECT_FALSE(fs::exists(shot));
+  EXPECT_TRUE(first->Running());
+  EXPECT_EQ(WindowsTitled(L"OrvelNormalizer").size(), 1u);
+
+  Command(window, IDM_QUIT);
+  EXPECT_EQ(first->Wait(kExitGuardMs), 0u);
+  EXPECT_TRUE(WindowsTitled(L"OrvelNormalizer").empty());
+}
+
+TEST_F(WinProgram, TheFirstStartWritesTheDefaultsAndRefusesBadValues) {
+  struct Case {
+    const char* what;
+    const char* file;  // settings.ini before the start; none: no settings folder
+  };
+  const Case cases[] = {
+      {"the first start", nullptr},
+      {"bad values", "[audio]\r\nindev=Default Device\r\noutdev=Default Device\r\nbuffer=0\r\nsr=-44100\r\n"
+                     "in1=0x10\r\nin2=nan\r\nout1=99999\r\nout2=2\r\n[midi]\r\nindev=off\r\noutdev=off\r\n"
+                     "inchan=17\r\noutchan=-1\r\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Settings().parent_path());
+    if (c.file) {
+      fs::create_directories(Settings().parent_path());
+      ASSERT_TRUE(orveltest::WriteAll(Settings(), c.file)) << c.what;
+    }
+    auto program = Start({L"--no-io"});
+    const HWND window = MainWindow();
+    ASSERT_NE(window, nullptr) << c.what;
+    Command(window, IDM_QUIT);
+    EXPECT_EQ(program->Wait(kExitGuardMs), 0u) << c.what;
+
+    const IniDocument written(orveltest::ReadAll(Settings()));
+    const std::pair<const char*, const char*> audio[] = {
+        {"driver", "0"}, {"indev", "Default Device"}, {"outdev", "Default Device"}, {"in1", "1"},  {"in2", "2"},
+        {"out1", "1"},   {"out2", "2"},               {"buffer", "512"},          {"sr", "44100"}};
+    for (const auto& [key, value] : audio) EXPECT_EQ(written.Get("audio", key), value) << c.what << ": " << key;
+    const std::pair<const char*, const char*> midi[] = {
+        {"indev", "off"}, {"outdev", "off"}, {"inchan", "0"}, {"outchan", "0"}};
+    for (const auto& [key, value] : midi) EXPECT_EQ(written.Get("midi", key), value) << c.what << ": " << key;
+  }
+}
+
+TEST_F(WinProgram, CtrlCommaOpensThePreferencesListingTheDirectSoundDevices) {
+  auto program = Start({});
+  // Wine marks no recording device as the default one: the start finds no input device for
+  // "Default Device" and says so before the window opens.
+  HWND warning = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<HWND> boxes = WindowsTitled(L"Error");
+    warning = boxes.empty() ? nullptr : boxes.front();
+    return warning || !WindowsTitled(L"OrvelNormalizer").empty();
+  }));
+  if (warning) ::PostMessageW(warning, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  const HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  HWND preferences = nullptr;
+  // Keys sent to a window shown a moment ago can be lost: again until the dialog shows.
+  ASSERT_TRUE(WaitFor([&] {
+    ::SetForegroundWindow(window);
+    Press({VK_CONTROL, VK_OEM_COMMA});
+    ::Sleep(200);
+    const std::vector<HWND> found = WindowsTitled(L"Preferences");
+    preferences = found.empty() ? nullptr : found.front();
+    return preferences != nullptr;
+  }));
+
+  const auto selectedText = [&](int control) {
+    wchar_t text[256] = {};  // WM_GETTEXT itself: GetWindowTextW does not ask another process's window
+    ::SendMessageW(::GetDlgItem(preferences, control), WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+    return std::wstring(text);
+  };
+  const auto count = [&](int control) {
+    return ::SendMessageW(::GetDlgItem(preferences, control), CB_GETCOUNT, 0, 0);
+  };
+  EXPECT_EQ(count(IDC_DRIVER_TYPE), 2);
+  EXPECT_EQ(selectedText(IDC_DRIVER_TYPE), L"DirectSound");
+  EXPECT_GE(count(IDC_AUDIO_OUTPUT), 1);  // the null sink
+  EXPECT_FALSE(selectedText(IDC_AUDIO_OUTPUT).empty());
+  EXPECT_GE(count(IDC_AUDIO_INPUT), 1);  // its monitor
+  EXPECT_EQ(selectedText(IDC_BUFFER_SIZE), L"512");
+
+  ::PostMessageW(preferences, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  ASSERT_TRUE(WaitFor([] { return WindowsTitled(L"Preferences").empty(); }));
+  Command(window, IDM_QUIT);
+  EXPECT_EQ(program->Wait(kExitGuardMs), 0u);
+}
+
+}  // namespace
