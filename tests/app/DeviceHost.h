@@ -16,9 +16,15 @@
 
 namespace orveltest {
 
+// MIDI on JACK on Linux (the tests' servers), on the Windows multimedia API on Windows.
 inline std::unique_ptr<StandaloneHost> MakeDeviceHost(std::unique_ptr<iplug::IPluginBase> plugin = nullptr) {
   if (!plugin) plugin = CreatePluginInstance(iplug::InstanceInfo{});
-  return std::make_unique<StandaloneHost>(std::move(plugin), MakeRtDeviceBackends({kMidiJack}));
+#ifdef _WIN32
+  const std::vector<EMidiSystem> midiSystems = kPlatformMidiSystems;
+#else
+  const std::vector<EMidiSystem> midiSystems = {kMidiJack};
+#endif
+  return std::make_unique<StandaloneHost>(std::move(plugin), MakeRtDeviceBackends(midiSystems));
 }
 
 // The product's engine behind the host.
