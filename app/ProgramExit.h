@@ -11,3 +11,15 @@ enum EExitCode : int {
 
 // Reports an exception that ends the run on the standard error stream.
 void ReportProgramFailure(const std::exception_ptr& error) noexcept;
+
+// Runs body; when it throws, the exception is reported and quit(kExitFailure) ends the loop:
+// the guard of every callback of the program's loop.
+template <class Body, class Quit>
+void RunOrQuit(Body&& body, Quit&& quit) noexcept {
+  try {
+    body();
+  } catch (...) {
+    ReportProgramFailure(std::current_exception());
+    quit(kExitFailure);
+  }
+}

@@ -2,7 +2,6 @@
 
 #include <glib.h>
 
-#include "ProgramExit.h"
 
 ProgramLoop::~ProgramLoop() {
   if (mLoop) g_main_loop_unref(mLoop);
@@ -40,9 +39,4 @@ void FreePostedTask(gpointer data) { delete static_cast<PostedTask*>(data); }
 
 void ProgramLoop::Post(std::function<void()> task) {
   g_idle_add_full(G_PRIORITY_DEFAULT, &RunPostedTask, new PostedTask{this, std::move(task)}, &FreePostedTask);
-}
-
-void ProgramLoop::Fail(const std::exception_ptr& error) noexcept {
-  ReportProgramFailure(error);
-  Quit(kExitFailure);
 }

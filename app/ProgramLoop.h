@@ -4,8 +4,10 @@
 // callback of the program runs its body through: nothing thrown reaches GTK's C code; an
 // exception is reported on the standard error stream and ends the loop with kExitFailure.
 // User-interface thread, except Post.
-#include <exception>
 #include <functional>
+#include <utility>
+
+#include "ProgramExit.h"
 
 typedef struct _GMainLoop GMainLoop;
 
@@ -28,15 +30,10 @@ class ProgramLoop {
 
   template <class Body>
   void Guard(Body&& body) noexcept {
-    try {
-      body();
-    } catch (...) {
-      Fail(std::current_exception());
-    }
+    RunOrQuit(std::forward<Body>(body), [this](int exitCode) { Quit(exitCode); });
   }
 
  private:
-  void Fail(const std::exception_ptr& error) noexcept;
 
   GMainLoop* mLoop = nullptr;
   bool mEnded = false;

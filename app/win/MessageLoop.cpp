@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "ProgramExit.h"
 #include "Win32Window.h"
 
 namespace {
@@ -101,9 +100,4 @@ LRESULT CALLBACK MessageLoop::TaskWindowProc(HWND window, UINT message, WPARAM w
     return 0;
   }
   return ::DefWindowProcW(window, message, wParam, lParam);
-}
-
-void MessageLoop::Fail(const std::exception_ptr& error) noexcept {
-  ReportProgramFailure(error);
-  Quit(kExitFailure);
 }

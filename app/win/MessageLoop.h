@@ -10,10 +10,11 @@
 // through a message-only window, also while a modal dialog or message box runs its own loop.
 // User-interface thread, except Post.
 #include <deque>
-#include <exception>
 #include <functional>
 #include <mutex>
+#include <utility>
 
+#include "ProgramExit.h"
 #include "Win32Api.h"
 
 class MessageLoop {
@@ -40,11 +41,7 @@ class MessageLoop {
 
   template <class Body>
   void Guard(Body&& body) noexcept {
-    try {
-      body();
-    } catch (...) {
-      Fail(std::current_exception());
-    }
+    RunOrQuit(std::forward<Body>(body), [this](int exitCode) { Quit(exitCode); });
   }
 
  private:
@@ -52,7 +49,6 @@ class MessageLoop {
   // True when the main window or a modeless dialog took the message.
   bool TakenByDialog(MSG& message) const;
   void RunPostedTasks();
-  void Fail(const std::exception_ptr& error) noexcept;
 
   HWND mTaskWindow = nullptr;
   HWND mMainWindow = nullptr;

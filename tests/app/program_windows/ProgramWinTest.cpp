@@ -2,13 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "FileContents.h"
-#include "ImageCompare.h"
 #include "IniDocument.h"
-#include "OffscreenEditor.h"
+#include "ProgramScreenshot.h"
 #include "ProgramWinFixture.h"
 #include "ResourceIds.h"
 
@@ -55,20 +53,7 @@ TEST_F(WinProgram, AScreenshotStartSavesTheEditorAtTheScreensScaleAndEnds) {
       auto program = Start({L"--no-io", L"--screenshot", shot.wstring()});
       EXPECT_EQ(program->Wait(kExitGuardMs), 0u) << "scale " << scale;
     }
-    const iplug::RgbaImage image = orveltest::ReadPng(shot);
-    ASSERT_EQ(image.width, 624 * scale);
-    ASSERT_EQ(image.height, 496 * scale);
-    std::unique_ptr<OrvelNormalizer> plug = CreatePluginInstance(iplug::InstanceInfo{});
-    orveltest::OffscreenEditor editor(*plug, static_cast<float>(scale));
-    ASSERT_TRUE(editor.Ready());
-    iplug::RgbaImage expected = editor.Render();
-    for (std::size_t i = 3; i < expected.pixels.size(); i += 4) expected.pixels[i] = 255;
-    const orveltest::ImageDifference difference = orveltest::Compare(image, expected);
-    // The program's window has run its idle timer (the graph's fader mark is drawn); the
-    // two renderers may round a level apart.
-    EXPECT_LE(difference.FractionBeyondMaxStep(image), orveltest::kMaxFraction)
-        << "scale " << scale << ", largest step " << difference.largestStep;
-    for (std::size_t i = 3; i < image.pixels.size(); i += 4) ASSERT_EQ(image.pixels[i], 255);
+    orveltest::ExpectTheEditorAt(shot, scale);
   }
 }
 
