@@ -16,6 +16,7 @@ namespace {
 struct JackLifetime {
   bool Ended() { return false; }
 };
+void WatchJackServer() {}
 void KeepUnreleased(const void*) {}
 }  // namespace
 #else
