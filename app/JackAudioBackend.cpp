@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@ class JackStream {
   bool Open(std::uint32_t& bufferFrames) {
     mClient = OpenJackClient(kStreamClientName);
     if (!mClient) return Fail("JACK: no server is running");
+    mLifetime.emplace();
     const jack_nframes_t rate = jack_get_sample_rate(mClient);
     if (rate != mSetup.sampleRate)
       return Fail("JACK: the requested sample rate (" + std::to_string(mSetup.sampleRate) +
@@ -106,7 +108,7 @@ class JackStream {
   bool Running() { return mActive.load() && !mAborted.load() && Alive(); }
 
   // Whether the client may still be used: its server has not ended since it opened.
-  bool Alive() { return !mServerGone.load() && !mLifetime.Ended(); }
+  bool Alive() { return !mServerGone.load() && !(mLifetime && mLifetime->Ended()); }
 
   // Ends the stream's reports to its owner; afterwards none arrives.
   void Detach() {
@@ -158,7 +160,8 @@ class JackStream {
   }
 
   // libjack's thread: the server has ended or shut this client down.
-  static void OnShutdown(jack_status_t /*code*/, const char* reason, void* arg) noexcept {
+  static void OnShutdown(jack_status_t /*code*/, const char* reason, void* arg) {
+    const JackCallbackScope scope;
     auto* stream = static_cast<JackStream*>(arg);
     if (stream->mServerGone.exchange(true)) return;
     PrintAudioError(std::string("JACK: the server shut the stream down: ") + (reason ? reason : ""));
@@ -167,7 +170,7 @@ class JackStream {
   }
 
   Setup mSetup;
-  JackLifetime mLifetime;
+  std::optional<JackLifetime> mLifetime;  // from the client's open
   jack_client_t* mClient = nullptr;
   std::vector<jack_port_t*> mOutputs, mInputs;
   std::vector<double> mOutputBuffer, mInputBuffer;  // non-interleaved, a period per channel

@@ -1,30 +1,51 @@
 #include "JackWatch.h"
 
 #include <jack/jack.h>
+#include <pthread.h>
 
 #include <atomic>
+#include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 std::atomic<unsigned int> gServerEnds{0};
 std::atomic<bool> gWatching{false};
+std::atomic<bool> gQuiet{false};  // while our own client opens
 
-// libjack's thread: the watched server has gone. Its client now belongs to libjack.
-void OnServerEnd(void* /*arg*/) noexcept {
+// What libjack writes when an open finds clients of an ended server and deletes them.
+constexpr std::string_view kOldClientsDeleted = "Jack server was closed but clients are still allocated";
+
+void CountServerEnd() noexcept {
   gServerEnds.fetch_add(1);
   gWatching.store(false);
 }
 
-void Silent(const char* /*message*/) {}
+// libjack's thread: the watched server has gone. Its client now belongs to libjack.
+void OnServerEnd(void* /*arg*/) {
+  const JackCallbackScope scope;
+  CountServerEnd();
+}
+
+// libjack's error lines, from any thread: printed as libjack prints them, but for those of
+// our own opens.
+void OnJackError(const char* message) {
+  if (!message) return;
+  const JackCallbackScope scope;
+  if (std::string_view(message).starts_with(kOldClientsDeleted)) CountServerEnd();
+  if (gQuiet.load()) return;
+  std::fputs(message, stderr);
+  std::fputc('\n', stderr);
+}
 
 }  // namespace
 
 jack_client_t* OpenJackClient(const char* name) {
-  void (*const printError)(const char*) = jack_error_callback;
-  jack_set_error_function(&Silent);
+  jack_set_error_function(&OnJackError);
+  gQuiet.store(true);
   jack_client_t* client = jack_client_open(name, JackNoStartServer, nullptr);
-  jack_set_error_function(printError);
+  gQuiet.store(false);
   return client;
 }
 
@@ -34,6 +55,13 @@ void WatchJackServer() {
   if (!watch) return;
   jack_on_shutdown(watch, &OnServerEnd, nullptr);
   gWatching.store(true);
+}
+
+JackCallbackScope::JackCallbackScope() noexcept { pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &mCancelState); }
+
+JackCallbackScope::~JackCallbackScope() noexcept(false) {
+  int ignored = 0;
+  pthread_setcancelstate(mCancelState, &ignored);
 }
 
 void KeepUnreleased(const void* object) {

@@ -16,6 +16,7 @@ namespace {
 struct JackLifetime {
   bool Ended() { return false; }
 };
+void WatchJackServer() {}
 void KeepUnreleased(const void*) {}
 }  // namespace
 #else
@@ -63,9 +64,11 @@ Opened<T> OpenOnFirstSystem(const std::vector<EMidiSystem>& systems, const Args&
     const RtMidi::Api api = ApiOf(system);
     if (std::ranges::find(compiled, api) == compiled.end()) continue;
     Opened<T> opened;
-    if (api == RtMidi::UNIX_JACK) opened.jack.emplace();  // before the object's client opens
+    if (api == RtMidi::UNIX_JACK) WatchJackServer();  // an end not yet counted is counted before this client opens
     opened.library = Guarded(std::unique_ptr<T>{}, [&] { return std::make_unique<T>(api, args...); });
-    if (opened.library && opened.library->getCurrentApi() == api) return opened;
+    if (!opened.library || opened.library->getCurrentApi() != api) continue;
+    if (api == RtMidi::UNIX_JACK) opened.jack.emplace();
+    return opened;
   }
   PrintMidiError("no MIDI system could be opened");
   return {};

@@ -24,8 +24,20 @@ ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 configure_and_build build/asan -DORVEL_SANITIZE=address,undefined
-ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan --output-on-failure -j "$jobs"
+# LeakSanitizer's own stop-the-world tracer now and then crashes at a test program's exit
+# after every test in it passed ("Tracer caught signal 11", a known fault of the sanitizer,
+# not of the program). When every failure is of that kind, those tests run once more; any
+# other failure fails the run.
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1
+asan_log=build/asan/ctest-output.log
+if ! ctest --test-dir build/asan --output-on-failure -j "$jobs" | tee "$asan_log"; then
+  failed=$(grep -c '\*\*\*Failed\|\*\*\*Exception\|\*\*\*Timeout\|Not Run' "$asan_log" || true)
+  tracer=$(grep -c '^Tracer caught signal' "$asan_log" || true)
+  [[ $failed -gt 0 && $failed -eq $tracer ]] || exit 1
+  echo "== $tracer test(s) failed only by LeakSanitizer's tracer crash: running them again"
+  ctest --test-dir build/asan --output-on-failure --rerun-failed
+fi
+unset ASAN_OPTIONS UBSAN_OPTIONS
 
 echo "== ThreadSanitizer (threaded tests)"
 configure build/tsan -DORVEL_SANITIZE=thread

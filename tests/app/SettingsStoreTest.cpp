@@ -80,6 +80,8 @@ TEST_F(SettingsStoreAlone, AFileThatCannotBeUsedIsKeptByTheProgramsSavesAndRepla
   EXPECT_EQ(store.Saves(), 1u);
 }
 
+// Windows always names a folder of its own: the known local application-data folder.
+#ifndef _WIN32
 TEST_F(SettingsStoreAlone, WithoutAConfigurationFolderNothingIsTouched) {
   ::unsetenv("XDG_CONFIG_HOME");
   ::setenv("HOME", "relative/home", 1);
@@ -92,5 +94,6 @@ TEST_F(SettingsStoreAlone, WithoutAConfigurationFolderNothingIsTouched) {
   EXPECT_FALSE(fs::exists("relative"));
   EXPECT_EQ(store.Saves(), 0u);
 }
+#endif
 
 }  // namespace

@@ -3,7 +3,6 @@
 // never replace anything.
 #include <windows.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -20,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using orveltest::EntriesIn;
+using orveltest::MakeFileLink;
 using orveltest::ReadAll;
 using orveltest::WriteAll;
 
@@ -27,36 +27,6 @@ DWORD Attributes(const fs::path& path) { return ::GetFileAttributesW(path.c_str(
 
 void SetVariable(const wchar_t* name, const wchar_t* value) { ::_wputenv((std::wstring(name) + L"=" + value).c_str()); }
 
-// A symbolic link at link to target. Wine's CreateSymbolicLinkW makes nothing, but Wine
-// shows a Unix symbolic link as what it leads to, as Windows shows one of its own: under Wine
-// the link is made by the system's ln. False when neither can make it.
-bool MakeFileLink(const fs::path& link, const fs::path& target) {
-  if (::CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
-      Attributes(link) != INVALID_FILE_ATTRIBUTES)
-    return true;
-  using UnixName = char*(CDECL*)(LPCWSTR);
-  const FARPROC found = ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
-  if (!found) return false;
-  UnixName unixName = nullptr;
-  std::memcpy(&unixName, &found, sizeof unixName);
-  char* unixLink = unixName(fs::absolute(link).c_str());
-  char* unixTarget = unixName(fs::absolute(target).c_str());
-  std::wstring command = L"Z:\\bin\\ln -s \"" + fs::path(unixTarget ? unixTarget : "").wstring() + L"\" \"" +
-                         fs::path(unixLink ? unixLink : "").wstring() + L"\"";
-  ::HeapFree(::GetProcessHeap(), 0, unixLink);
-  ::HeapFree(::GetProcessHeap(), 0, unixTarget);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
-    return false;
-  ::CloseHandle(process.hThread);
-  ::CloseHandle(process.hProcess);
-  // Wine does not follow a Unix program: the link is looked for until it is there.
-  for (int wait = 0; wait < 500 && Attributes(link) == INVALID_FILE_ATTRIBUTES; ++wait) ::Sleep(10);
-  return Attributes(link) != INVALID_FILE_ATTRIBUTES;
-}
 
 TEST(PlatformWin, TheUsersFoldersComeFromLocalAppDataAndTheProfile) {
   const orveltest::TempHome temp;

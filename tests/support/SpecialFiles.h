@@ -48,4 +48,8 @@ class ScopedFailingWrites {
   std::unique_ptr<State> mState;
 };
 
+// A symbolic link at link to target (a file or a folder, which need not exist); false when
+// none can be made here.
+bool MakeFileLink(const std::filesystem::path& link, const std::filesystem::path& target);
+
 }  // namespace orveltest

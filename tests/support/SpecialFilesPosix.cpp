@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <system_error>
+
 #include "FileSizeLimit.h"
 #include "SpecialFiles.h"
 
@@ -20,5 +22,11 @@ ScopedFailingWrites::ScopedFailingWrites(const std::filesystem::path&) : mState(
 ScopedFailingWrites::~ScopedFailingWrites() = default;
 
 bool ScopedFailingWrites::Active() const { return mState->limit.Active(); }
+
+bool MakeFileLink(const std::filesystem::path& link, const std::filesystem::path& target) {
+  std::error_code error;
+  std::filesystem::create_symlink(target, link, error);
+  return !error;
+}
 
 }  // namespace orveltest

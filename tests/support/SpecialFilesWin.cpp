@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 #include "SpecialFiles.h"
@@ -35,5 +36,36 @@ ScopedFailingWrites::~ScopedFailingWrites() {
 }
 
 bool ScopedFailingWrites::Active() const { return mState->file != INVALID_HANDLE_VALUE; }
+
+// Wine's CreateSymbolicLinkW makes nothing, but Wine shows a Unix symbolic link as what it
+// leads to, as Windows shows one of its own: under Wine the link is made by the system's ln.
+bool MakeFileLink(const std::filesystem::path& link, const std::filesystem::path& target) {
+  namespace fs = std::filesystem;
+  if (::CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+      ::GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES)
+    return true;
+  using UnixName = char*(CDECL*)(LPCWSTR);
+  const FARPROC found = ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
+  if (!found) return false;
+  UnixName unixName = nullptr;
+  std::memcpy(&unixName, &found, sizeof unixName);
+  char* unixLink = unixName(fs::absolute(link).c_str());
+  char* unixTarget = unixName(fs::absolute(target).c_str());
+  std::wstring command = L"Z:\\bin\\ln -s \"" + fs::path(unixTarget ? unixTarget : "").wstring() + L"\" \"" +
+                         fs::path(unixLink ? unixLink : "").wstring() + L"\"";
+  ::HeapFree(::GetProcessHeap(), 0, unixLink);
+  ::HeapFree(::GetProcessHeap(), 0, unixTarget);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+    return false;
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  // Wine does not follow a Unix program: the link is looked for until it is there.
+  for (int wait = 0; wait < 500 && ::GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES; ++wait) ::Sleep(10);
+  return ::GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 }  // namespace orveltest

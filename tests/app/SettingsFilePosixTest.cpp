@@ -1,0 +1,161 @@
+// The settings file among POSIX files: FIFOs, permission bits, symbolic links, and the home
+// folder that names no configuration folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FakePreferencesView.h"
+#include "FileContents.h"
+#include "IniDocument.h"
+#include "Occurrences.h"
+#include "PreferencesModel.h"
+#include "SettingsFile.h"
+#include "SettingsFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using orveltest::kDefaultFile;
+using orveltest::ReadAll;
+using orveltest::Settings;
+using orveltest::WriteAll;
+
+TEST_F(Settings, WithoutAConfigurationFolderNothingIsReadOrWritten) {
+  ::unsetenv("XDG_CONFIG_HOME");
+  ::setenv("HOME", "relative/home", 1);
+  host->Settings().mBufferSize = 256;
+  EXPECT_TRUE(host->LoadSettings());
+  EXPECT_TRUE(host->SettingsPath().empty());
+  EXPECT_EQ(host->Settings().mBufferSize, 256u);  // the values in memory stay
+  EXPECT_FALSE(host->SaveSettings());
+  EXPECT_FALSE(std::filesystem::exists("relative"));
+}
+
+// Type, permission bits, inode, size, time and a hash of the bytes (or the link's text) of
+// what is at the path: equal descriptions mean it was not touched.
+std::string Describe(const fs::path& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return "nothing";
+  std::ostringstream text;
+  text << std::oct << status.st_mode << std::dec << ' ' << status.st_ino << ' ' << status.st_size << ' '
+       << status.st_mtim.tv_sec << '.' << status.st_mtim.tv_nsec << ' ';
+  if (S_ISLNK(status.st_mode)) text << "-> " << fs::read_symlink(path).string();
+  if (S_ISREG(status.st_mode)) text << "bytes " << std::hash<std::string>()(ReadAll(path));
+  if (S_ISDIR(status.st_mode))
+    for (const auto& entry : fs::directory_iterator(path)) text << entry.path().filename() << ' ';
+  return text.str();
+}
+
+// What can stand at the settings path that the program cannot use as its settings.
+struct UnusableFile {
+  const char* what;
+  void (*make)(const fs::path&);
+  bool replacedByOk;  // false: nothing can be written there
+};
+
+std::vector<UnusableFile> UnusableFiles() {
+  std::vector<UnusableFile> files = {
+      {"larger than 256 KiB",
+       [](const fs::path& path) {
+         std::string text = "[audio]\r\nbuffer=256\r\nsr=48000\r\n";
+         while (text.size() < 300 * 1024) text += "; a long note that makes the file larger than it may be\r\n";
+         ASSERT_TRUE(WriteAll(path, text));
+       },
+       true},
+      {"a folder",
+       [](const fs::path& path) {
+         fs::create_directory(path);
+         ASSERT_TRUE(WriteAll(path / "inside", "[audio]\r\nbuffer=256\r\n"));
+       },
+       false},
+      {"a FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, true},
+      {"a link to itself", [](const fs::path& path) { fs::create_symlink(path.filename(), path); }, false},
+  };
+  if (::geteuid() != 0) {  // the superuser reads any file
+    files.push_back({"unreadable",
+                     [](const fs::path& path) {
+                       ASSERT_TRUE(WriteAll(path, "[audio]\r\nbuffer=256\r\n"));
+                       ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+                     },
+                     true});
+  }
+  return files;
+}
+
+TEST(KeptSettingsFile, AFileThatCannotBeUsedOutlivesEveryAutomaticSaveAndOnlyOkReplacesIt) {
+  for (const UnusableFile& c : UnusableFiles()) {
+    orveltest::HostFixture f;
+    f.devices->Driver(kDriverSystemSound)->devices = {{0, orveltest::Device("Built-in", 2, 2, true)}};
+    f.devices->midiIn->ports = {"Keys"};
+    f.devices->midiOut->ports = {"Synth"};
+    fs::create_directories(f.SettingsFile().parent_path());
+    c.make(f.SettingsFile());
+    const std::string before = Describe(f.SettingsFile());
+
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(f.host->Initialize()) << c.what;  // reads nothing, saves at the start
+    EXPECT_EQ(f.host->Settings(), DeviceSettings{}) << c.what;
+    EXPECT_TRUE(f.host->ApplyAudioSettings()) << c.what;  // "Default Device" becomes "Built-in", saved
+    EXPECT_EQ(f.host->Settings().mAudioOutputDevice, "Built-in") << c.what;
+    f.host->Settings().mMidiInputDevice = "gone";
+    f.host->SelectMidiPort(StandaloneHost::kMidiInput, "gone");  // becomes "off", saved
+    f.host->Settings().mMidiOutputDevice = "gone too";
+    {
+      orveltest::FakePreferencesView view;
+      PreferencesModel dialog(*f.host, view);
+      view.Connect(dialog);
+      dialog.Open();  // the stored port is not listed: "off", saved
+      dialog.Cancel();
+    }
+    EXPECT_EQ(f.host->Settings().mMidiOutputDevice, "off") << c.what;
+    const std::string report = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(Describe(f.SettingsFile()), before) << c.what;
+    EXPECT_EQ(f.host->SettingsSaves(), 0u) << c.what;
+    EXPECT_EQ(orveltest::Occurrences(report, f.SettingsFile().string()), 1) << c.what << '\n' << report;
+    EXPECT_NE(report.find("default settings"), std::string::npos) << c.what << '\n' << report;
+
+    // OK in Preferences: the user's own choice replaces it.
+    ::testing::internal::CaptureStderr();
+    const bool saved = f.host->SaveConfirmedSettings();
+    const std::string okReport = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(saved, c.replacedByOk) << c.what;
+    if (c.replacedByOk) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(f.SettingsFile()))) << c.what;
+      if (::access(f.SettingsFile().c_str(), R_OK) == 0) {
+        EXPECT_EQ(ReadDeviceSettings(IniDocument(ReadAll(f.SettingsFile()))), f.host->Settings()) << c.what;
+      }
+      EXPECT_TRUE(okReport.empty()) << c.what << '\n' << okReport;
+    } else {
+      EXPECT_EQ(Describe(f.SettingsFile()), before) << c.what;
+      EXPECT_NE(okReport.find("could not be written"), std::string::npos) << c.what << '\n' << okReport;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(f.SettingsFile().parent_path()), {}), 1) << c.what;
+  }
+}
+
+TEST(KeptSettingsFile, AMissingFileOrALinkToAMissingFileIsCreatedWithoutAWord) {
+  for (const bool link : {false, true}) {
+    orveltest::HostFixture f;
+    const fs::path target = f.home.Root() / "dotfiles" / "settings.ini";
+    fs::create_directories(target.parent_path());
+    fs::create_directories(f.SettingsFile().parent_path());
+    if (link) fs::create_symlink("../../dotfiles/settings.ini", f.SettingsFile());
+    ::testing::internal::CaptureStderr();
+    f.host->LoadSettings();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(f.host->SettingsSaves(), 1u);
+    EXPECT_EQ(ReadAll(f.SettingsFile()), kDefaultFile);
+    EXPECT_EQ(fs::is_symlink(f.SettingsFile()), link);
+    EXPECT_EQ(fs::exists(target), link);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The settings file in its Windows place and form: %LOCALAPPDATA%\OrvelNormalizer\settings.ini,
+// read and written by the program's own INI code so that Windows' private-profile functions
+// and the program agree on every key, and a link there kept as a link.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FileContents.h"
+#include "HostFixture.h"
+#include "IniDocument.h"
+#include "SpecialFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using orveltest::ReadAll;
+using orveltest::WriteAll;
+
+class SettingsWin : public ::testing::Test, public orveltest::HostFixture {
+ protected:
+  // What GetPrivateProfileStringA reads for the key of the file; "(none)" for a key it does
+  // not find.
+  static std::string ProfileValue(const fs::path& file, const char* section, const char* key) {
+    char value[256];
+    ::GetPrivateProfileStringA(section, key, "(none)", value, sizeof value, file.string().c_str());
+    return value;
+  }
+  static std::string OurValue(const fs::path& file, const char* section, const char* key) {
+    return IniDocument(ReadAll(file)).Get(section, key).value_or("(none)");
+  }
+};
+
+// The 13 keys and one the program does not own, with values of every kind.
+struct Key {
+  const char* section;
+  const char* key;
+  const char* value;
+};
+constexpr Key kKeys[] = {
+    {"audio", "driver", "1"},          {"audio", "indev", "Line In (2- USB Audio)"},
+    {"audio", "outdev", "Speakers: Front"}, {"audio", "in1", "3"},
+    {"audio", "in2", "4"},             {"audio", "out1", "5"},
+    {"audio", "out2", "6"},            {"audio", "buffer", "256"},
+    {"audio", "sr", "48000"},          {"midi", "indev", "Keys = 1"},
+    {"midi", "outdev", "Synth [2]"},   {"midi", "inchan", "3"},
+    {"midi", "outchan", "16"},         {"midi", "colour", "blue"},
+};
+
+TEST_F(SettingsWin, TheFileIsSettingsIniInTheLocalApplicationDataFolder) {
+  host->LoadSettings();
+  wchar_t local[MAX_PATH];
+  ASSERT_GT(::GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH), 0u);
+  EXPECT_EQ(host->SettingsPath().wstring(), std::wstring(local) + L"\\OrvelNormalizer\\settings.ini");
+  EXPECT_TRUE(fs::is_regular_file(host->SettingsPath()));
+}
+
+TEST_F(SettingsWin, AFileThatTheProfileFunctionsWroteIsReadAsTheyWroteIt) {
+  fs::create_directories(SettingsFile().parent_path());
+  const std::string file = SettingsFile().string();
+  for (const Key& k : kKeys) ASSERT_TRUE(::WritePrivateProfileStringA(k.section, k.key, k.value, file.c_str()));
+  ::WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());  // to disk now
+
+  host->LoadSettings();
+  DeviceSettings expected;
+  expected.mDriverType = 1;
+  expected.mAudioInputDevice = "Line In (2- USB Audio)";
+  expected.mAudioOutputDevice = "Speakers: Front";
+  expected.mInputLeftChannel = 3;
+  expected.mInputRightChannel = 4;
+  expected.mOutputLeftChannel = 5;
+  expected.mOutputRightChannel = 6;
+  expected.mBufferSize = 256;
+  expected.mSampleRate = 48000;
+  expected.mMidiInputDevice = "Keys = 1";
+  expected.mMidiOutputDevice = "Synth [2]";
+  expected.mMidiInputChannel = 3;
+  expected.mMidiOutputChannel = 16;
+  EXPECT_EQ(host->Settings(), expected);
+  // Written back whole, the line the program does not own kept: the profile functions agree.
+  for (const Key& k : kKeys) EXPECT_EQ(ProfileValue(SettingsFile(), k.section, k.key), k.value) << k.key;
+}
+
+TEST_F(SettingsWin, TheProfileFunctionsReadWhatTheProgramWrote) {
+  host->LoadSettings();
+  DeviceSettings& s = host->Settings();
+  s.mDriverType = 7;
+  s.mAudioInputDevice = " padded ";  // kept whole by a pair of quotes, which both take off
+  s.mAudioOutputDevice = "Speakers; Rear = 2";
+  s.mMidiInputDevice = "";
+  s.mMidiOutputDevice = "Synth\r\n[audio]\r\nsr=1";  // cannot add lines
+  s.mBufferSize = 8192;
+  s.mSampleRate = 384000;
+  s.mMidiOutputChannel = 16;
+  ASSERT_TRUE(host->SaveSettings());
+
+  const fs::path file = SettingsFile();
+  EXPECT_EQ(ProfileValue(file, "audio", "indev"), " padded ");
+  EXPECT_EQ(ProfileValue(file, "audio", "outdev"), "Speakers; Rear = 2");
+  EXPECT_EQ(ProfileValue(file, "midi", "indev"), "");
+  EXPECT_EQ(ProfileValue(file, "midi", "outdev"), "Synth  [audio]  sr=1");
+  const std::string name = file.string();
+  EXPECT_EQ(::GetPrivateProfileIntA("audio", "driver", -1, name.c_str()), 7u);
+  EXPECT_EQ(::GetPrivateProfileIntA("audio", "buffer", -1, name.c_str()), 8192u);
+  EXPECT_EQ(::GetPrivateProfileIntA("audio", "sr", -1, name.c_str()), 384000u);
+  EXPECT_EQ(::GetPrivateProfileIntA("audio", "in2", -1, name.c_str()), 2u);
+  EXPECT_EQ(::GetPrivateProfileIntA("midi", "outchan", -1, name.c_str()), 16u);
+  // Every key the program reads, the profile functions read alike.
+  for (const char* section : {"audio", "midi"})
+    for (const char* key : {"driver", "indev", "outdev", "in1", "in2", "out1", "out2", "buffer", "sr", "inchan", "outchan"})
+      EXPECT_EQ(ProfileValue(file, section, key), OurValue(file, section, key)) << section << ' ' << key;
+}
+
+TEST_F(SettingsWin, HandWrittenFilesReadAsTheProfileFunctionsReadThem) {
+  const char* const files[] = {
+      "[audio]\r\nbuffer=256",  // no line end at the end
+      "[audio]\nbuffer = 256 \nindev= \"quoted\" \n",
+      "top=1\r\n[ AUDIO ]\r\nBuffer=128\r\nbuffer=64\r\nindev='single'\r\noutdev=\"x'\r\n",
+      "[audio]\r\n\r\n; note\r\nempty=\r\n[midi]\r\nindev=Keys\r\n[audio]\r\nsr=48000\r\n",
+  };
+  const Key asked[] = {{"audio", "buffer", ""}, {"audio", "indev", ""}, {"audio", "outdev", ""}, {"audio", "top", ""},
+                       {"audio", "empty", ""},  {"audio", "sr", ""},    {"midi", "indev", ""},   {"midi", "sr", ""}};
+  fs::create_directories(SettingsFile().parent_path());
+  for (const char* text : files) {
+    ASSERT_TRUE(WriteAll(SettingsFile(), text));
+    for (const Key& k : asked)
+      EXPECT_EQ(OurValue(SettingsFile(), k.section, k.key), ProfileValue(SettingsFile(), k.section, k.key))
+          << testing::PrintToString(std::string(text)) << ' ' << k.section << ' ' << k.key;
+  }
+}
+
+TEST(SettingsWinLink, ALinkToTheFileOrToItsFolderStaysALinkAndItsTargetIsWritten) {
+  for (const bool folderLink : {false, true}) {
+    orveltest::HostFixture f;
+    const fs::path elsewhere = f.home.Root() / "dotfiles";
+    fs::create_directories(elsewhere);
+    ASSERT_TRUE(WriteAll(elsewhere / "settings.ini", "; mine\r\n[audio]\r\nbuffer=256\r\n"));
+    const fs::path folder = f.SettingsFile().parent_path();
+    const bool linked = folderLink ? orveltest::MakeFileLink(folder, elsewhere)
+                                   : fs::create_directories(folder) && orveltest::MakeFileLink(f.SettingsFile(),
+                                                                                               elsewhere / "settings.ini");
+    if (!linked) GTEST_SKIP() << "no symbolic link can be made here";
+
+    f.host->LoadSettings();
+    EXPECT_EQ(f.host->Settings().mBufferSize, 256u) << folderLink;
+    const std::string written = ReadAll(elsewhere / "settings.ini");
+    EXPECT_EQ(written.rfind("; mine\r\n[audio]\r\nbuffer=256\r\ndriver=0\r\n", 0), 0u) << folderLink << '\n' << written;
+    EXPECT_EQ(orveltest::EntriesIn(elsewhere), 1) << folderLink;  // no temporary file left
+    // Still a link: a change of the target shows through it.
+    ASSERT_TRUE(WriteAll(elsewhere / "settings.ini", "[audio]\r\nbuffer=128\r\n"));
+    EXPECT_EQ(ReadAll(f.SettingsFile()), "[audio]\r\nbuffer=128\r\n") << folderLink;
+  }
+}
+
+}  // namespace
