@@ -9,8 +9,8 @@
 #include "FileContents.h"
 #include "ImageCompare.h"
 #include "JackTestClient.h"
+#include "ProgramScreenshot.h"  // before ProgramFixture.h and its Xlib macros
 #include "ProgramFixture.h"
-#include "ProgramScreenshot.h"
 #include "ServerProcess.h"
 
 // Last: Xlib's macros reach nothing above.
