@@ -48,7 +48,9 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -L 
 echo "== Windows (mingw-w64), the tests under Wine"
 scripts/fetch-windows-sources.sh
 configure_and_build build/windows -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64-x86_64.cmake
-scripts/windows-tests.sh build/windows -j "$jobs"
+# A Wine program now and then hangs on a saturated machine (Wine's own waits, seen in tests
+# that pass in a second otherwise): a test that times out runs once more.
+scripts/windows-tests.sh build/windows -j "$jobs" --repeat after-timeout:2
 scripts/package-windows.sh build/windows
 
 echo "== all tests passed"
