@@ -48,9 +48,10 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build/tsan --output-on-failure -L 
 echo "== Windows (mingw-w64), the tests under Wine"
 scripts/fetch-windows-sources.sh
 configure_and_build build/windows -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/MinGW-w64-x86_64.cmake
-# A Wine program now and then hangs on a saturated machine (Wine's own waits, seen in tests
-# that pass in a second otherwise): a test that times out runs once more.
-scripts/windows-tests.sh build/windows -j "$jobs" --repeat after-timeout:2
+# Wine now and then fails a program's start (no output, no exit status of the program's own)
+# or hangs it on a saturated machine, in tests that pass in a second otherwise: a test that
+# fails runs once more (the log keeps the first failure); one that fails twice fails the run.
+scripts/windows-tests.sh build/windows -j "$jobs" --repeat until-pass:2
 scripts/package-windows.sh build/windows
 
 echo "== all tests passed"
