@@ -92,7 +92,7 @@ INT_PTR MainDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       LimitTrackingSize(*reinterpret_cast<MINMAXINFO*>(lParam));
       return FALSE;
     case WM_DPICHANGED:
-      MoveToDpiRect(*reinterpret_cast<const RECT*>(lParam));
+      OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return FALSE;
     case WM_TIMER:
       if (wParam != kScreenshotTimerId) return FALSE;
@@ -113,13 +113,18 @@ INT_PTR MainDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void MainDialog::OnInit() {
-  gMainWindow = mWindow;
+void MainDialog::OpenEditor(float screenScale) {
   iplug::EditorWindowHost host;
   host.parent = reinterpret_cast<std::uintptr_t>(mWindow);
   host.timers = &mTimers;
-  host.events = &mEvents;  // the scale: the window's DPI
+  host.events = &mEvents;
+  host.screenScale = screenScale;
   gStandaloneHost->OpenEditorWindow(host);
+}
+
+void MainDialog::OnInit() {
+  gMainWindow = mWindow;
+  OpenEditor(0.0f);  // at the window's DPI
 
   const SIZE editor = EditorPixels(mWindow);
   const SIZE frame = FrameSize(mWindow);
@@ -147,8 +152,13 @@ void MainDialog::LimitTrackingSize(MINMAXINFO& info) const {
   info.ptMaxTrackSize = {scaled(config.plugMaxWidth), scaled(config.plugMaxHeight)};
 }
 
-void MainDialog::MoveToDpiRect(const RECT& suggested) {
-  // The editor keeps the scale it opened with: the window keeps fitting it.
+void MainDialog::OnDpiChanged(unsigned dpi, const RECT& suggested) {
+  // The editor opens again at the new scale, its size in pixels with it; the window then fits
+  // it at the suggested place.
+  if (dpi > 0 && gStandaloneHost && gStandaloneHost->Plug().GetPlugin().GetUI()) {
+    gStandaloneHost->CloseEditorWindow();
+    OpenEditor(static_cast<float>(dpi) / 96.0f);
+  }
   const SIZE frame = FrameSize(mWindow);
   const SIZE editor = EditorPixels(mWindow);
   ::SetWindowPos(mWindow, nullptr, suggested.left, suggested.top, editor.cx + frame.cx, editor.cy + frame.cy,

@@ -3,8 +3,8 @@
 // Debug entry removed, its accelerators kept) and no controls of its own, titled
 // "OrvelNormalizer" (by which a second start finds it). Inside it, the plug-in's editor, a
 // child window drawn with WGL, on the editor loop's timers. The window's client area is
-// exactly the editor's pixels at the window's DPI; it is centred on the primary monitor and
-// cannot be resized.
+// exactly the editor's pixels at the window's DPI (again after a move to a monitor of another
+// DPI); it is centred on the primary monitor and cannot be resized.
 //
 // It reads the host through gStandaloneHost. Closing it (Quit, the close box, the end of the
 // screenshot timer) closes the editor, destroys the window and the host, and ends the loop.
@@ -46,7 +46,11 @@ class MainDialog {
   void OnInit();
   void OnDestroyed();
   void LimitTrackingSize(MINMAXINFO& info) const;
-  void MoveToDpiRect(const RECT& suggested);
+  // The editor in the window at the screen scale (pixels per unit; 0 for the window's DPI).
+  void OpenEditor(float screenScale);
+  // A move to a monitor of another DPI: the editor at the new scale, the window around it at
+  // the suggested place.
+  void OnDpiChanged(unsigned dpi, const RECT& suggested);
   void SaveScreenshot();
 
   MessageLoop& mLoop;

@@ -83,6 +83,78 @@ TEST_F(WinProgram, ASecondStartLeavesOneWindowAndQuitFromTheMenuEndsWithZero) {
   EXPECT_TRUE(WindowsTitled(L"OrvelNormalizer").empty());
 }
 
+// A RECT that a message to another process's window points at: the same bytes at the same
+// address in both processes, whether or not the system copies the message's rectangle over.
+class SharedRect {
+ public:
+  SharedRect(HANDLE process, const RECT& rect) : mProcess(process) {
+    mRemote = ::VirtualAllocEx(process, nullptr, sizeof rect, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!mRemote || !::WriteProcessMemory(process, mRemote, &rect, sizeof rect, nullptr)) return;
+    mLocal = ::VirtualAlloc(mRemote, sizeof rect, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (mLocal) *static_cast<RECT*>(mLocal) = rect;
+  }
+  ~SharedRect() {
+    if (mRemote) ::VirtualFreeEx(mProcess, mRemote, 0, MEM_RELEASE);
+    if (mLocal) ::VirtualFree(mLocal, 0, MEM_RELEASE);
+  }
+  SharedRect(const SharedRect&) = delete;
+  SharedRect& operator=(const SharedRect&) = delete;
+
+  bool Made() const { return mRemote != nullptr && mRemote == mLocal; }
+  LPARAM Address() const { return reinterpret_cast<LPARAM>(mRemote); }
+
+ private:
+  HANDLE mProcess;
+  void* mLocal = nullptr;
+  void* mRemote = nullptr;
+};
+
+SIZE ClientSize(HWND window) {
+  RECT r{};
+  ::GetClientRect(window, &r);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+// Wine moves no window between monitors of different DPI: the test sends the message that
+// Windows sends then, with the new DPI and the suggested rectangle.
+TEST_F(WinProgram, AMoveToAMonitorOfTwiceTheDpiShowsTheEditorAtTwiceTheSizeInAWindowThatFitsIt) {
+  auto program = Start({L"--no-io"});
+  const HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  const auto editorSize = [&] {
+    const HWND editor = ::FindWindowExW(window, nullptr, nullptr, nullptr);
+    return editor ? ClientSize(editor) : SIZE{};
+  };
+  ASSERT_TRUE(WaitFor([&] { return editorSize().cx == 624; }));
+  EXPECT_EQ(ClientSize(window).cx, 624);
+  EXPECT_EQ(ClientSize(window).cy, 496);
+
+  DWORD processId = 0;
+  ::GetWindowThreadProcessId(window, &processId);
+  const HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, processId);
+  ASSERT_NE(process, nullptr);
+  {
+    const SharedRect suggested(process, RECT{40, 30, 1340, 1100});
+    ASSERT_TRUE(suggested.Made());
+    DWORD_PTR result = 0;
+    ASSERT_NE(::SendMessageTimeoutW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), suggested.Address(),
+                                    SMTO_ABORTIFHUNG, kExitGuardMs, &result),
+              0);
+  }
+  ::CloseHandle(process);
+  EXPECT_EQ(editorSize().cx, 1248);
+  EXPECT_EQ(editorSize().cy, 992);
+  EXPECT_EQ(ClientSize(window).cx, 1248);
+  EXPECT_EQ(ClientSize(window).cy, 992);
+  RECT placed{};
+  ::GetWindowRect(window, &placed);
+  EXPECT_EQ(placed.left, 40);
+  EXPECT_EQ(placed.top, 30);
+
+  Command(window, IDM_QUIT);
+  EXPECT_EQ(program->Wait(kExitGuardMs), 0u);
+}
+
 TEST_F(WinProgram, TheFirstStartWritesTheDefaultsAndRefusesBadValues) {
   struct Case {
     const char* what;
