@@ -189,7 +189,7 @@ TEST_F(WinProgram, TheFirstStartWritesTheDefaultsAndRefusesBadValues) {
   }
 }
 
-TEST_F(WinProgram, CtrlCommaOpensThePreferencesListingTheDirectSoundDevices) {
+TEST_F(WinProgram, CtrlCommaOpensThePreferencesListingTheDirectSoundDevicesAndOkSavesAChoice) {
   auto program = Start({});
   // Wine marks no recording device as the default one: the start finds no input device for
   // "Default Device" and says so before the window opens.
@@ -228,8 +228,20 @@ TEST_F(WinProgram, CtrlCommaOpensThePreferencesListingTheDirectSoundDevices) {
   EXPECT_GE(count(IDC_AUDIO_INPUT), 1);  // its monitor
   EXPECT_EQ(selectedText(IDC_BUFFER_SIZE), L"512");
 
-  ::PostMessageW(preferences, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  ASSERT_TRUE(WaitFor([] { return WindowsTitled(L"Preferences").empty(); }));
+  // A choice made as the user makes it and confirmed with OK is saved. The stream starts
+  // again on OK, and again Wine's missing default input may be reported: the box is answered.
+  const HWND buffers = ::GetDlgItem(preferences, IDC_BUFFER_SIZE);
+  const LRESULT index = ::SendMessageW(buffers, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(L"256"));
+  ASSERT_NE(index, CB_ERR);
+  ::SendMessageW(buffers, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  ::SendMessageW(preferences, WM_COMMAND, MAKEWPARAM(IDC_BUFFER_SIZE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(buffers));
+  ::PostMessageW(preferences, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  const auto saved = [&] {
+    for (const HWND box : WindowsTitled(L"Error")) ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    return WindowsTitled(L"Preferences").empty() &&
+           IniDocument(orveltest::ReadAll(Settings())).Get("audio", "buffer") == "256";
+  };
+  EXPECT_TRUE(WaitFor(saved)) << orveltest::ReadAll(Settings());
   Command(window, IDM_QUIT);
   EXPECT_EQ(program->Wait(kExitGuardMs), 0u);
 }
