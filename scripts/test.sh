@@ -24,19 +24,13 @@ ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 configure_and_build build/asan -DORVEL_SANITIZE=address,undefined
-# LeakSanitizer's own stop-the-world tracer now and then crashes at a test program's exit
-# after every test in it passed ("Tracer caught signal 11", a known fault of the sanitizer,
-# not of the program). When every failure is of that kind, those tests run once more; any
-# other failure fails the run.
-export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1
-asan_log=build/asan/ctest-output.log
-if ! ctest --test-dir build/asan --output-on-failure -j "$jobs" | tee "$asan_log"; then
-  failed=$(grep -c '\*\*\*Failed\|\*\*\*Exception\|\*\*\*Timeout\|Not Run' "$asan_log" || true)
-  tracer=$(grep -c '^Tracer caught signal' "$asan_log" || true)
-  [[ $failed -gt 0 && $failed -eq $tracer ]] || exit 1
-  echo "== $tracer test(s) failed only by LeakSanitizer's tracer crash: running them again"
-  ctest --test-dir build/asan --output-on-failure --rerun-failed
-fi
+# GCC 12's __tls_get_addr interceptor takes a dynamic TLS block that happens to start 16
+# bytes into a page for an old glibc's block with a header, and reads a made-up range from
+# before it; LeakSanitizer's tracer then crashes scanning that range at exit ("Tracer caught
+# signal 11"), after every test passed. Mesa's dynamic TLS meets it. Dynamic TLS is left
+# untracked instead.
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1
+ctest --test-dir build/asan --output-on-failure -j "$jobs"
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
 echo "== ThreadSanitizer (threaded tests)"
