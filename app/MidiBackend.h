@@ -21,6 +21,9 @@ class IMidiPorts {
   virtual bool OpenPort(unsigned int index, const std::string& portName) = 0;
   // Closing a port that is not open does nothing.
   virtual void ClosePort() = 0;
+  // The object's sound server has ended since it was made: it lists and opens no port any
+  // more, and only a new object reaches the server that may run now.
+  virtual bool Lost() = 0;
 };
 
 class IMidiInput : public IMidiPorts {

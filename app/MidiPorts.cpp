@@ -7,6 +7,9 @@ namespace {
 constexpr std::string_view kOff = "off";
 constexpr std::size_t kMaxShortBytes = 3;
 
+// The direction's place in per-direction arrays.
+std::size_t IndexOf(int direction) { return direction == MidiPorts::kInput ? 0 : 1; }
+
 }  // namespace
 
 MidiPorts::MidiPorts(iplug::IPlugAPP& plug) : mPlug(plug) {}
@@ -19,6 +22,9 @@ IMidiPorts* MidiPorts::Of(int direction) const {
 }
 
 bool MidiPorts::Create(IDeviceBackends& devices) {
+  mSelected = {};
+  mOut.reset();
+  mIn.reset();
   mIn = devices.MakeMidiInput();
   if (!mIn) return false;
   mOut = devices.MakeMidiOutput();
@@ -29,6 +35,8 @@ bool MidiPorts::Create(IDeviceBackends& devices) {
 }
 
 void MidiPorts::Probe() {
+  mInputPorts.clear();
+  mOutputPorts.clear();
   if (!Exist()) return;
   const auto list = [](IMidiPorts& ports, std::vector<std::string>& names) {
     const unsigned int count = ports.PortCount();
@@ -38,6 +46,8 @@ void MidiPorts::Probe() {
   list(*mIn, mInputPorts);
   list(*mOut, mOutputPorts);
 }
+
+bool MidiPorts::Lost() { return (mIn && mIn->Lost()) || (mOut && mOut->Lost()); }
 
 int MidiPorts::Find(int direction, std::string_view name) {
   if (name == kOff) return 0;
@@ -51,14 +61,23 @@ int MidiPorts::Find(int direction, std::string_view name) {
 MidiPorts::ESelected MidiPorts::Select(int direction, std::string_view name) {
   IMidiPorts* ports = Of(direction);
   if (!ports) return kFailed;
+  std::optional<std::string>& selected = mSelected[IndexOf(direction)];
+  selected.reset();
   const int port = Find(direction, name);
   ports->ClosePort();
   if (port < 0) return kUnknownName;
-  if (port == 0) return kClosed;
-  if (ports->OpenPort(static_cast<unsigned int>(port - 1), direction == kInput ? "RtMidi Input" : "RtMidi Output"))
-    return kOpened;
-  std::cerr << "The MIDI port \"" << name << "\" could not be opened\n";
-  return kFailed;
+  if (port > 0 &&
+      !ports->OpenPort(static_cast<unsigned int>(port - 1), direction == kInput ? "RtMidi Input" : "RtMidi Output")) {
+    std::cerr << "The MIDI port \"" << name << "\" could not be opened\n";
+    return kFailed;
+  }
+  selected = name;
+  return port == 0 ? kClosed : kOpened;
+}
+
+bool MidiPorts::Holds(int direction, std::string_view name) const {
+  const std::optional<std::string>& selected = mSelected[IndexOf(direction)];
+  return selected && *selected == name;
 }
 
 void MidiPorts::Close() {

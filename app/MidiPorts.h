@@ -5,8 +5,10 @@
 //
 // Threads: everything here runs on the user-interface thread except InputCallback (the MIDI
 // thread). One flag crosses threads without a lock: mClosing (user interface to MIDI).
+#include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,15 +39,18 @@ class MidiPorts {
   MidiPorts& operator=(const MidiPorts&) = delete;
 
   // Makes the input (with the callback and a filter that passes SysEx and active sensing
-  // and drops timing clock), then the output. False when one could not be made: after the
-  // input failed no output is made; after the output failed the input stays, without callback
-  // or filter.
+  // and drops timing clock), then the output, releasing the objects made before first (their
+  // ports close). False when one could not be made: after the input failed no output is made;
+  // after the output failed the input stays, without callback or filter.
   bool Create(IDeviceBackends& devices);
-  // Appends "off" and the current port names to each direction's list; nothing unless both
+  // Lists "off" and the current port names for each direction afresh; empty lists unless both
   // objects exist.
   void Probe();
   // Both objects exist.
   bool Exist() const { return mIn && mOut; }
+  // An object's sound server has ended since it was made (IMidiPorts::Lost): Create makes
+  // new ones.
+  bool Lost();
   const std::vector<std::string>& InputPorts() const { return mInputPorts; }
   const std::vector<std::string>& OutputPorts() const { return mOutputPorts; }
   // 0 for "off", n for the library's port n - 1 (the first with that exact name, as the
@@ -53,6 +58,9 @@ class MidiPorts {
   int Find(int direction, std::string_view name);
   // Switches the direction to the named port, closing the one open before.
   ESelected Select(int direction, std::string_view name);
+  // The direction is as a Select of the name left it (the port open, or closed for "off"),
+  // and its object has not been made anew since.
+  bool Holds(int direction, std::string_view name) const;
   // From now on the callback drops everything; stops the input's callback and closes the
   // output's port, once. The objects stay until the ports go (which closes the input's port).
   void Close();
@@ -71,5 +79,8 @@ class MidiPorts {
   std::unique_ptr<IMidiOutput> mOut;
   std::vector<std::string> mInputPorts;
   std::vector<std::string> mOutputPorts;
+  // Per direction (input, output): the name of the last Select that opened its port or closed
+  // it for "off"; none after any other result and for a new object.
+  std::array<std::optional<std::string>, 2> mSelected;
   std::atomic<bool> mClosing{false};
 };

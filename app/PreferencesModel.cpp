@@ -10,8 +10,9 @@
 
 namespace {
 
-constexpr const char* kNoPort = "off";
 constexpr int kMidiChannels = 16;
+// Follows the name of a stored MIDI port that is not there now.
+constexpr const char* kMissingMark = " (not found)";
 
 // The list index of a 1-based number; -1 (nothing) for 0.
 int IndexOfNumber(std::uint32_t number) {
@@ -52,6 +53,8 @@ class PreferencesModel::ChangingLists {
 PreferencesModel::PreferencesModel(StandaloneHost& host, IPreferencesView& view) : mHost(host), mView(view) {}
 
 void PreferencesModel::Open() {
+  mHost.RefreshAudioDevices();
+  mHost.RefreshMidiPorts();
   {
     const ChangingLists changing(*this);
     IChoiceList& drivers = mView.List(kDriverList);
@@ -172,15 +175,15 @@ bool PreferencesModel::FillMidiControls() {
 }
 
 void PreferencesModel::FillMidiList(EPreferencesList list, const std::vector<std::string>& ports,
-                                    std::string& stored, std::vector<std::string>& names) {
+                                    const std::string& stored, std::vector<std::string>& names) {
   names = ports;
   FillNames(list, names);
-  const auto found = std::ranges::find(names, stored);
+  auto found = std::ranges::find(names, stored);
   if (found == names.end()) {
-    stored = kNoPort;
-    mHost.SaveSettings();
+    mView.List(list).Append(DisplayText(stored) + kMissingMark);
+    found = names.insert(names.end(), stored);
   }
-  mView.List(list).Select(found == names.end() ? 0 : static_cast<int>(found - names.begin()));
+  mView.List(list).Select(static_cast<int>(found - names.begin()));
 }
 
 void PreferencesModel::FillNames(EPreferencesList list, const std::vector<std::string>& names) {
@@ -289,11 +292,21 @@ void PreferencesModel::OnMidiPortChanged(int index, int direction, const std::ve
 
 bool PreferencesModel::StreamLost() const { return mRanAtOpen && !mHost.IsAudioRunning(); }
 
-void PreferencesModel::Ok() {
-  if (mHost.Settings() != mHost.RunningSettings() || !mHost.IsAudioRunning()) mHost.ApplyAudioSettings();
+void PreferencesModel::RestartAudio() {
+  mHost.RefreshAudioDevices();
+  mHost.ApplyAudioSettings();
 }
 
-void PreferencesModel::Apply() { mHost.ApplyAudioSettings(); }
+void PreferencesModel::Ok() {
+  mHost.RefreshMidiPorts();
+  if (mHost.Settings() != mHost.RunningSettings() || !mHost.IsAudioRunning()) RestartAudio();
+}
+
+void PreferencesModel::Apply() {
+  mHost.RefreshMidiPorts();
+  RestartAudio();
+  FillAudioControls();
+}
 
 void PreferencesModel::Cancel() {
   DeviceSettings& settings = mHost.Settings();
@@ -304,7 +317,7 @@ void PreferencesModel::Cancel() {
     mHost.ProbeAudioDevices();
     mHost.ApplyAudioSettings();
   } else if (StreamLost() || (mHost.IsAudioRunning() && settings != mHost.RunningSettings())) {
-    mHost.ApplyAudioSettings();
+    RestartAudio();
   }
   if (mHost.SettingsSaves() != mSavesAtOpen) mHost.SaveSettings();
 }

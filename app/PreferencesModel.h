@@ -26,18 +26,24 @@ class PreferencesModel {
   // Both must outlive the model.
   PreferencesModel(StandaloneHost& host, IPreferencesView& view);
 
-  // Fills every list, selecting the current settings, and remembers the settings and whether
-  // a stream runs. A stored MIDI port that is not in its list becomes "off" and is saved.
+  // Lists the devices afresh when no stream runs, makes the MIDI objects anew when their
+  // server has ended and opens the stored ports that are back (StandaloneHost::
+  // RefreshAudioDevices, RefreshMidiPorts); then fills every list, selecting the current
+  // settings, and remembers the settings and whether a stream runs. A stored MIDI port that
+  // is not there now is shown after the ports and selected: it stays the choice.
   void Open();
 
   // The user picked an item in a list (any change of the selection that the model did not
   // make itself).
   void OnSelectionChanged(EPreferencesList list);
 
-  // OK: restarts the stream when the settings differ from those it runs with, or when no
-  // stream runs. The caller saves the settings afterwards.
+  // OK: opens the stored MIDI ports that are back (making the MIDI objects anew when their
+  // server has ended), and restarts the stream when the settings differ from those it runs
+  // with, or when no stream runs (then on the devices listed afresh). The caller saves the
+  // settings afterwards.
   void Ok();
-  // "Apply": restarts the stream with the current settings.
+  // "Apply": as OK, but restarts the stream in any case; then fills the audio lists again
+  // with the devices found and the settings the stream runs with.
   void Apply();
   // Cancel, Escape or the close button: when the audio or MIDI settings differ from those
   // at Open, puts those back and remakes the driver and the stream; otherwise restarts the
@@ -61,7 +67,7 @@ class PreferencesModel {
   // After a driver or device pick: when the devices offer rates but not the stored one, the
   // stored rate becomes the offered one nearest to it, selected in the list.
   void FitSampleRate();
-  void FillMidiList(EPreferencesList list, const std::vector<std::string>& ports, std::string& stored,
+  void FillMidiList(EPreferencesList list, const std::vector<std::string>& ports, const std::string& stored,
                     std::vector<std::string>& names);
   // The names as valid UTF-8 for display.
   void FillNames(EPreferencesList list, const std::vector<std::string>& names);
@@ -77,6 +83,8 @@ class PreferencesModel {
 
   // The stream ran when the dialog opened and runs no more.
   bool StreamLost() const;
+  // Lists the devices afresh when no stream runs, then restarts the stream.
+  void RestartAudio();
 
   // Marks the model's own changes of the lists, whose change reports it ignores.
   class ChangingLists;

@@ -102,6 +102,7 @@ class RtMidiPorts : public Interface {
         return true;
       });
   }
+  bool Lost() override { return !Usable(); }
 
  protected:
   bool Usable() {

@@ -16,6 +16,12 @@ constexpr const char* kCheckSettings = "Please check the audio settings";
 constexpr const char* kErrorCaption = "Error";
 constexpr const char* kNoPort = "off";
 
+// A stored MIDI port name that is no one's choice of port: empty, or what the settings file
+// gives a missing key of the direction (SettingsFile.h).
+bool NamesNoPort(int direction, std::string_view name) {
+  return name.empty() || name == (direction == StandaloneHost::kMidiInput ? "no input" : "no output");
+}
+
 void PrintMessage(const std::string& text, const std::string& caption) { std::cerr << caption << ": " << text << '\n'; }
 
 }  // namespace
@@ -96,6 +102,10 @@ bool StandaloneHost::CreateAudioDriver() {
   return mAudio.Driver() != nullptr;
 }
 
+void StandaloneHost::RefreshAudioDevices() {
+  if (!IsAudioRunning()) ProbeAudioDevices();
+}
+
 std::optional<std::uint32_t> StandaloneHost::FindAudioDevice(std::string_view name) const {
   if (!mAudio.Driver()) return std::nullopt;
   return mDeviceList.Find(name);
@@ -155,15 +165,29 @@ bool StandaloneHost::CreateMidiPorts() {
   return mMidi.Create(*mDevices);
 }
 
+void StandaloneHost::RefreshMidiPorts() {
+  if (IsNoIo()) return;
+  if (!mMidi.Exist() || mMidi.Lost()) CreateMidiPorts();
+  for (const int direction : {kMidiInput, kMidiOutput}) {
+    const std::string& stored = direction == kMidiInput ? mSettings.mMidiInputDevice : mSettings.mMidiOutputDevice;
+    if (!mMidi.Holds(direction, stored)) SelectMidiPort(direction, stored);
+  }
+  ProbeMidiPorts();
+}
+
 bool StandaloneHost::SelectMidiPort(int direction, std::string name) {
   switch (mMidi.Select(direction, name)) {
     case MidiPorts::kOpened:
     case MidiPorts::kClosed:
       return true;
     case MidiPorts::kUnknownName:
-      (direction == kMidiInput ? mSettings.mMidiInputDevice : mSettings.mMidiOutputDevice) = kNoPort;
-      SaveSettings();
-      return true;
+      if (NamesNoPort(direction, name)) {
+        (direction == kMidiInput ? mSettings.mMidiInputDevice : mSettings.mMidiOutputDevice) = kNoPort;
+        SaveSettings();
+        return true;
+      }
+      std::cerr << "The MIDI port \"" << name << "\" could not be opened: it is not there now\n";
+      break;
     case MidiPorts::kFailed:
       break;
   }

@@ -106,6 +106,10 @@ class StandaloneHost {
   bool CreateAudioDriver();
   // Lists the driver's devices afresh (AudioDeviceList::Probe).
   void ProbeAudioDevices() { mDeviceList.Probe(mAudio.Driver()); }
+  // When no stream runs, lists the driver's devices afresh (ProbeAudioDevices): a sound server
+  // may have started, ended, or come back with other devices or another rate since the last
+  // probe. Nothing while a stream runs.
+  void RefreshAudioDevices();
   // The probed device's display name; empty for an id the last probe did not list.
   std::string AudioDeviceDisplayName(std::uint32_t id) const { return mDeviceList.DisplayName(id); }
   // The first probed device, over both directions, whose display name equals name byte for
@@ -142,18 +146,24 @@ class StandaloneHost {
   // --- MIDI (MidiPorts.h) ---
   // Makes the MIDI objects (nothing in no-io mode). False when one could not be made.
   bool CreateMidiPorts();
-  // Appends "off" and the current port names to each direction's list.
+  // Lists "off" and the current port names for each direction afresh.
   void ProbeMidiPorts() { mMidi.Probe(); }
+  // Makes the MIDI objects anew when one is missing or its sound server has ended (a server
+  // restarted since), opens each direction's stored port where it is not open yet
+  // (SelectMidiPort), then lists the ports afresh. Nothing in no-io mode.
+  void RefreshMidiPorts();
   // Both MIDI objects exist.
   bool HasMidiPorts() const { return mMidi.Exist(); }
   const std::vector<std::string>& MidiInputPorts() const { return mMidi.InputPorts(); }
   const std::vector<std::string>& MidiOutputPorts() const { return mMidi.OutputPorts(); }
   // 0 for "off", n for the library's port n - 1 (the first with that exact name), -1 for none.
   int FindMidiPort(int direction, std::string_view name) { return mMidi.Find(direction, name); }
-  // Switches the direction to the named port. A name no port has becomes "off" in the
-  // settings, which are saved. A port that cannot be opened is reported on the standard
-  // error stream and left closed. False without a MIDI object for the direction or when
-  // the port did not open.
+  // Switches the direction to the named port. A port that is not there or cannot be opened
+  // is reported on the standard error stream and the direction stays closed, but its name
+  // stays the setting: the port opens once it is back (RefreshMidiPorts, the next start). Only
+  // a name that stands for no port at all (empty, or the settings file's default for a
+  // missing key: "no input", "no output") becomes "off" in the settings, which are saved.
+  // False without a MIDI object for the direction or when the port did not open.
   bool SelectMidiPort(int direction, std::string name);
   // The MIDI library's input callback as the ports install it (user data: the ports).
   static constexpr MidiInputCallbackFunc MidiInputCallback = &MidiPorts::InputCallback;

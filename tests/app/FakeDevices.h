@@ -90,30 +90,46 @@ struct FakeMidiState {
   std::optional<std::vector<bool>> ignored;  // SysEx, timing, active sensing
   // Runs inside CancelCallback, before the callback is taken away.
   std::function<void()> onCancel;
+  // Ends of the direction's sound server so far (EndServer): objects made before an end are
+  // lost, as RtMidi's JACK objects are.
+  int serverEnds = 0;
+
+  // The server ends, and with it the open port; it may come back at once with the ports.
+  void EndServer() {
+    ++serverEnds;
+    openPort.reset();
+  }
 };
 
+// A lost object, like RtMidi's, lists and opens nothing and leaves the state alone.
 template <class Interface>
 class FakeMidiPorts : public Interface {
  public:
-  explicit FakeMidiPorts(std::shared_ptr<FakeMidiState> state) : mState(std::move(state)) {}
+  explicit FakeMidiPorts(std::shared_ptr<FakeMidiState> state)
+      : mState(std::move(state)), mServerEndsAtStart(mState->serverEnds) {}
 
-  unsigned int PortCount() override { return static_cast<unsigned int>(mState->ports.size()); }
+  unsigned int PortCount() override { return Lost() ? 0 : static_cast<unsigned int>(mState->ports.size()); }
   std::string PortName(unsigned int index) override {
-    return index < mState->ports.size() ? mState->ports[index] : std::string{};
+    return !Lost() && index < mState->ports.size() ? mState->ports[index] : std::string{};
   }
   bool OpenPort(unsigned int index, const std::string& portName) override {
-    if (mState->failOpen || index >= mState->ports.size()) return false;
+    if (Lost() || mState->failOpen || index >= mState->ports.size()) return false;
     mState->openPort = index;
     mState->openedAs = portName;
     return true;
   }
   void ClosePort() override {
+    if (Lost()) return;
     mState->openPort.reset();
     ++mState->closes;
   }
+  bool Lost() override { return mState->serverEnds != mServerEndsAtStart; }
 
  protected:
   std::shared_ptr<FakeMidiState> mState;
+
+ private:
+  int mServerEndsAtStart;
 };
 
 class FakeMidiInput final : public FakeMidiPorts<IMidiInput> {

@@ -95,6 +95,72 @@ TEST_F(HostMidi, StartUpOpensTheStoredPortsAndTurnsUnknownNamesOffAndSavesThem) 
   EXPECT_FALSE(devices->midiOut->openPort);
 }
 
+TEST_F(HostMidi, AChosenPortThatIsNotThereKeepsItsNameAndOpensOnceItIsBackWhileNoPortNamesBecomeOff) {
+  struct Case {
+    const char* midiSection;  // of settings.ini
+    const char* in;           // the names after start-up
+    const char* out;
+  };
+  const Case cases[] = {
+      {"indev=Keys\r\noutdev=Synth\r\n", "Keys", "Synth"},  // both unplugged
+      {"", "off", "off"},                                       // the keys' defaults: "no input", "no output"
+      {"indev=\r\noutdev=Synth\r\n", "off", "Synth"},
+  };
+  std::filesystem::create_directories(SettingsFile().parent_path());
+  for (const Case& c : cases) {
+    devices->midiIn->ports.clear();
+    devices->midiOut->ports.clear();
+    ASSERT_TRUE(orveltest::WriteAll(SettingsFile(), std::string("[midi]\r\n") + c.midiSection));
+    MakeHost();
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(host->Initialize());
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(host->Settings().mMidiInputDevice, c.in) << c.midiSection;
+    EXPECT_EQ(host->Settings().mMidiOutputDevice, c.out) << c.midiSection;
+    EXPECT_EQ(StoredMidi("indev"), c.in) << c.midiSection;
+    EXPECT_EQ(StoredMidi("outdev"), c.out) << c.midiSection;
+    EXPECT_EQ(errors.find("\"Keys\"") != std::string::npos, c.in == std::string("Keys")) << errors;
+    EXPECT_FALSE(devices->midiIn->openPort);
+    EXPECT_FALSE(devices->midiOut->openPort);
+
+    devices->midiIn->ports = {"Pads", "Keys"};
+    devices->midiOut->ports = {"Synth"};
+    host->RefreshMidiPorts();
+    EXPECT_EQ(devices->midiIn->openPort, c.in == std::string("Keys") ? std::optional<unsigned int>(1) : std::nullopt);
+    EXPECT_EQ(devices->midiOut->openPort, c.out == std::string("Synth") ? std::optional<unsigned int>(0) : std::nullopt);
+    EXPECT_EQ(host->MidiInputPorts(), (std::vector<std::string>{"off", "Pads", "Keys"}));
+  }
+}
+
+TEST_F(HostMidi, AfterTheirServerEndedRefreshingMakesTheObjectsAnewAndTheStoredPortsDeliverAgain) {
+  devices->midiIn->ports = {"Keys"};
+  devices->midiOut->ports = {"Synth"};
+  std::filesystem::create_directories(SettingsFile().parent_path());
+  ASSERT_TRUE(orveltest::WriteAll(SettingsFile(), "[midi]\r\nindev=Keys\r\noutdev=Synth\r\n"));
+  ASSERT_TRUE(host->Initialize());
+  ASSERT_EQ(devices->midiIn->openPort, 0u);
+
+  // Nothing changed: nothing is made anew or closed.
+  const int closes = devices->midiIn->closes;
+  host->RefreshMidiPorts();
+  EXPECT_EQ(devices->midiObjectsMade, 2);
+  EXPECT_EQ(devices->midiIn->closes, closes);
+
+  devices->midiIn->EndServer();
+  devices->midiOut->EndServer();
+  devices->midiIn->callback = nullptr;  // what the new input must be given again
+  devices->midiIn->ignored.reset();
+  host->RefreshMidiPorts();  // the server is back with the same ports
+  EXPECT_EQ(devices->midiObjectsMade, 4);
+  EXPECT_EQ(devices->midiIn->openPort, 0u);
+  EXPECT_EQ(devices->midiOut->openPort, 0u);
+  EXPECT_EQ(host->Settings().mMidiInputDevice, "Keys");
+  EXPECT_EQ(host->Settings().mMidiOutputDevice, "Synth");
+  EXPECT_EQ(devices->midiIn->ignored, (std::vector<bool>{false, true, false}));
+  Receive({0x90, 60, 100});
+  EXPECT_EQ(Drained(), (std::vector<AppEvent>{{AppEvent::kMidi, 0x90, 60, 100}}));
+}
+
 TEST_F(HostMidi, APortThatCannotBeOpenedIsReportedAndLeftClosed) {
   devices->midiIn->ports = {"Busy"};
   devices->midiIn->failOpen = true;

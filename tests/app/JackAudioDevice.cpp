@@ -210,6 +210,41 @@ TEST_F(JackHost, TheDriverListsTheServersClientsAsDevicesAndOpensOnlyWhatTheServ
   EXPECT_FALSE(jack->IsStreamOpen());
 }
 
+TEST_F(JackHost, AfterARefreshTheHostFindsAServerStartedLateOrBackAtAnotherRateAndRunsAtItsRate) {
+  struct Case {
+    const char* what;
+    bool runsFirst;   // a server runs when the host starts, and dies while it plays
+    int rateLater;    // Hz, of the server that runs afterwards
+  };
+  const Case cases[] = {{"a server started after the host", false, 48000}, {"a server back at 96000", true, 96000}};
+  for (const Case& c : cases) {
+    host.reset();
+    if (!c.runsFirst) server->Kill();
+    messages.clear();
+    MakeHost();
+    if (c.runsFirst) {
+      ASSERT_TRUE(host->ApplyAudioSettings()) << c.what;
+      ASSERT_TRUE(orveltest::AudioFlows(*host)) << c.what;
+      server->Kill();
+      orveltest::ExpectTheEndHandledOnce(*host, posted, messages);
+    } else {
+      EXPECT_FALSE(host->ApplyAudioSettings()) << c.what;
+    }
+    ASSERT_EQ(messages.size(), 1u) << c.what;
+
+    ASSERT_TRUE(server->Restart(c.rateLater)) << c.what;
+    host->RefreshAudioDevices();
+    ASSERT_TRUE(host->ApplyAudioSettings()) << c.what;
+    EXPECT_TRUE(orveltest::AudioFlows(*host)) << c.what;
+    EXPECT_EQ(host->Settings().mSampleRate, static_cast<std::uint32_t>(c.rateLater)) << c.what;
+    EXPECT_NE(orveltest::ReadAll(home.ConfigHome() / "OrvelNormalizer" / "settings.ini")
+                  .find("sr=" + std::to_string(c.rateLater) + "\r\n"),
+              std::string::npos)
+        << c.what;
+    EXPECT_EQ(messages.size(), 1u) << c.what;
+  }
+}
+
 TEST_F(JackHost, ClosingARunningStreamReturnsAndAStartAfterwardsRunsAgain) {
   ASSERT_TRUE(host->ApplyAudioSettings());
   ASSERT_TRUE(orveltest::AudioFlows(*host));

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 #include <rtmidi/RtMidi.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "AppTestPlugin.h"
 #include "DeviceHost.h"
+#include "FileContents.h"
 #include "ServerProcess.h"
 #include "TempHome.h"
 
@@ -65,6 +69,56 @@ TEST(JackMidi, AVirtualPortIsFoundOpenedAndDeliversToThePlugIn) {
   }
   // RtMidi's JACK output wants its port closed a moment before it goes.
   keys.closePort();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+// A client of the test's own on a server that has ended: libjack deletes it at the next open,
+// after which it must not be closed. Kept for the rest of the process.
+void KeepUnreleased(std::unique_ptr<RtMidiOut> object) {
+  static auto* const kept = new std::vector<std::unique_ptr<RtMidiOut>>;
+  kept->push_back(std::move(object));
+}
+
+TEST(JackMidi, AChosenPortOpensAgainAfterItsServerRestartedWithItsNameKept) {
+  if (!orveltest::ServerProcess::Installed("jackd"))
+    GTEST_SKIP() << "jackd is not installed (scripts/install-deps.sh installs jackd2)";
+  orveltest::TempHome home;
+  orveltest::JackServer server;
+  ASSERT_TRUE(server.Ready()) << "the JACK server did not start";
+  const std::filesystem::path settings = home.ConfigHome() / "OrvelNormalizer" / "settings.ini";
+  std::filesystem::create_directories(settings.parent_path());
+  ASSERT_TRUE(orveltest::WriteAll(settings, "[midi]\r\nindev=orvelkeys:keys\r\n"));
+
+  auto keys = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "orvelkeys");
+  keys->openVirtualPort("keys");
+  auto plugin = std::make_unique<orveltest::AppTestPlugin>();
+  orveltest::AppTestPlugin* plug = plugin.get();
+  std::unique_ptr<StandaloneHost> host = orveltest::MakeDeviceHost(std::move(plugin));
+  ASSERT_TRUE(host->Initialize());
+  // This thread plays the audio thread: each block drains what has arrived. The connection
+  // takes effect at a cycle of the server's choosing: until a note comes through, another goes.
+  const auto notesArrive = [&] {
+    return orveltest::WaitFor([&] {
+      keys->sendMessage(std::vector<unsigned char>{0x90, 60, 100}.data(), 3);
+      plug->events.clear();
+      host->Plug().ProcessFromHost(nullptr, nullptr, 64);
+      return std::ranges::count(plug->events, AppEvent{AppEvent::kMidi, 0x90, 60, 100}) > 0;
+    });
+  };
+  ASSERT_TRUE(notesArrive());
+
+  server.Kill();
+  KeepUnreleased(std::move(keys));
+  ASSERT_TRUE(server.Restart());
+  keys = std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, "orvelkeys");
+  keys->openVirtualPort("keys");
+  host->RefreshMidiPorts();
+  EXPECT_EQ(host->Settings().mMidiInputDevice, "orvelkeys:keys");
+  EXPECT_NE(orveltest::ReadAll(settings).find("indev=orvelkeys:keys\r\n"), std::string::npos);
+  EXPECT_TRUE(notesArrive());
+
+  host.reset();
+  keys->closePort();  // RtMidi's JACK output wants its port closed a moment before it goes
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 

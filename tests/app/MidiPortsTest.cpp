@@ -45,6 +45,9 @@ TEST_F(MidiPortsAlone, CreateMakesBothObjectsAndFeedsTheInputToThePlugIn) {
   ports->Probe();
   EXPECT_EQ(ports->InputPorts(), (std::vector<std::string>{"off", "Keys", "Pads"}));
   EXPECT_EQ(ports->OutputPorts(), (std::vector<std::string>{"off", "Synth"}));
+  devices->midiIn->ports = {"Pads"};
+  ports->Probe();  // afresh: the names of an earlier probe go
+  EXPECT_EQ(ports->InputPorts(), (std::vector<std::string>{"off", "Pads"}));
 }
 
 TEST_F(MidiPortsAlone, WithoutBothObjectsNothingIsListed) {

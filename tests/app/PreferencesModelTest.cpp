@@ -266,32 +266,91 @@ TEST_F(Preferences, BufferSizeAndMidiChannelPicksGoIntoTheSettings) {
   EXPECT_EQ(Settings().mMidiOutputChannel, 16u);
 }
 
-TEST_F(Preferences, MidiPortsSwitchAtOnceAndUnknownNamesBecomeOffAndAreSaved) {
-  Start();
-  // A name the list does not hold (a port renamed since start-up), and one in another case.
-  Settings().mMidiInputDevice = "Old Keys";
-  Settings().mMidiOutputDevice = "synth";
+TEST_F(Preferences, MidiPortsSwitchAtOnceAndAChosenPortThatIsNotThereStaysTheChoice) {
+  // A port unplugged since it was chosen, and a name in another case than the port's.
+  Start([](DeviceSettings& s) {
+    s.mMidiInputDevice = "Old Keys";
+    s.mMidiOutputDevice = "synth";
+  });
   Open();
-  EXPECT_EQ(Settings().mMidiInputDevice, "off");
-  EXPECT_EQ(Settings().mMidiOutputDevice, "off");
-  EXPECT_EQ(Stored("midi", "indev"), "off");
-  EXPECT_EQ(Stored("midi", "outdev"), "off");
-  EXPECT_EQ(view[kMidiInputList].SelectedText(), "off");
+  EXPECT_EQ(view[kMidiInputList].items, (Items{"off", "Keys", "Pads", "Old Keys (not found)"}));
+  EXPECT_EQ(view[kMidiInputList].SelectedText(), "Old Keys (not found)");
+  EXPECT_EQ(view[kMidiOutputList].items, (Items{"off", "Synth", "synth (not found)"}));
+  EXPECT_EQ(view[kMidiOutputList].SelectedText(), "synth (not found)");
+  model->Ok();
+  EXPECT_EQ(Settings().mMidiInputDevice, "Old Keys");
+  EXPECT_EQ(Settings().mMidiOutputDevice, "synth");
+  EXPECT_EQ(Stored("midi", "indev"), "Old Keys");
+  EXPECT_EQ(Stored("midi", "outdev"), "synth");
 
+  Open();
   view.Pick(kMidiInputList, "Pads");
   EXPECT_EQ(Settings().mMidiInputDevice, "Pads");
   EXPECT_EQ(devices->midiIn->openPort, 1u);
   view.Pick(kMidiOutputList, "Synth");
   EXPECT_EQ(devices->midiOut->openPort, 0u);
 
-  // A port gone since start-up: the choice becomes "off" and is saved; the list keeps the pick.
+  // A port gone since the dialog listed it: the pick stands, closed, and nothing is saved.
   view.Pick(kMidiInputList, "off");
   devices->midiIn->ports = {"Keys"};
+  const std::uint64_t saves = host->SettingsSaves();
+  ::testing::internal::CaptureStderr();
   view.Pick(kMidiInputList, "Pads");
-  EXPECT_EQ(Settings().mMidiInputDevice, "off");
-  EXPECT_EQ(Stored("midi", "indev"), "off");
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("\"Pads\""), std::string::npos);
+  EXPECT_EQ(Settings().mMidiInputDevice, "Pads");
+  EXPECT_EQ(host->SettingsSaves(), saves);
   EXPECT_FALSE(devices->midiIn->openPort);
   EXPECT_EQ(view[kMidiInputList].SelectedText(), "Pads");
+
+  // Back before OK: OK opens it.
+  devices->midiIn->ports = {"Keys", "Pads"};
+  model->Ok();
+  EXPECT_EQ(devices->midiIn->openPort, 1u);
+}
+
+TEST_F(Preferences, AfterTheMidiServerRestartsTheChosenPortsOpenAgainAtOpeningApplyOrOk) {
+  enum { kOpening, kApply, kOk };
+  for (const int occasion : {kOpening, kApply, kOk}) {
+    MakeHost();
+    devices->midiIn->ports = {"Keys", "Pads"};
+    Start([](DeviceSettings& s) {
+      s.mMidiInputDevice = "Keys";
+      s.mMidiOutputDevice = "Synth";
+    });
+    Open();
+    ASSERT_EQ(devices->midiIn->openPort, 0u);
+    ASSERT_EQ(devices->midiOut->openPort, 0u);
+    const int made = devices->midiObjectsMade;
+
+    // The server ends and comes back with one more port: the MIDI objects are lost.
+    devices->midiIn->EndServer();
+    devices->midiOut->EndServer();
+    devices->midiIn->ports = {"Drums", "Keys", "Pads"};
+    if (occasion == kOpening) Open();
+    if (occasion == kApply) model->Apply();
+    if (occasion == kOk) model->Ok();
+    EXPECT_EQ(devices->midiObjectsMade, made + 2) << occasion;
+    EXPECT_EQ(devices->midiIn->openPort, 1u) << occasion;
+    EXPECT_EQ(devices->midiOut->openPort, 0u) << occasion;
+    EXPECT_EQ(devices->midiIn->callback, StandaloneHost::MidiInputCallback) << occasion;
+    EXPECT_EQ(Settings().mMidiInputDevice, "Keys") << occasion;
+    EXPECT_EQ(Stored("midi", "indev"), "Keys") << occasion;
+  }
+
+  // The lists of the dialog opened after the restart hold the ports there now, and a pick
+  // among them opens it and is kept.
+  Open();
+  EXPECT_EQ(view[kMidiInputList].items, (Items{"off", "Drums", "Keys", "Pads"}));
+  view.Pick(kMidiInputList, "Pads");
+  EXPECT_EQ(Settings().mMidiInputDevice, "Pads");
+  EXPECT_EQ(devices->midiIn->openPort, 2u);
+
+  // Another opening with nothing changed makes nothing anew and leaves the open ports alone.
+  const int made = devices->midiObjectsMade;
+  const int closes = devices->midiIn->closes;
+  Open();
+  EXPECT_EQ(devices->midiObjectsMade, made);
+  EXPECT_EQ(devices->midiIn->closes, closes);
 }
 
 TEST_F(Preferences, NamesShowAsValidUtf8ButAreStoredAndMatchedAsTheDeviceGaveThem) {
@@ -334,6 +393,7 @@ TEST_F(Preferences, NoHandlerRunsWhileTheModelFillsOrPutsBackAList) {
     s.mMidiInputDevice = "Keys";
   });
   Settings().mAudioInputDevice = "Gone";
+  ASSERT_TRUE(host->SelectMidiPort(StandaloneHost::kMidiInput, "Keys"));  // open, as after a start with it
   const DeviceSettings before = Settings();
   const int midiCloses = devices->midiIn->closes;
   const std::uint64_t saves = host->SettingsSaves();
@@ -427,6 +487,79 @@ TEST_F(Preferences, OkStartsAStreamThatHasEndedEvenWithTheSettingsItRanWith) {
   EXPECT_TRUE(host->IsAudioRunning());
 }
 
+TEST_F(Preferences, WithNoStreamRunningOpeningApplyAndOkFindTheDevicesAsTheyAreNow) {
+  using Devices = std::vector<std::pair<std::uint32_t, AudioDeviceInfo>>;
+  const auto server = [](std::uint32_t rate) {
+    AudioDeviceInfo device = Device("system", 2, 2, true);
+    device.sampleRates = {rate};
+    return device;
+  };
+  const Devices twoCards = {{10, Device("card0:Built-in", 2, 2, true)}, {11, Device("card1:USB Box", 8, 8)}};
+  struct Case {
+    const char* what;
+    Devices atStart, later;
+    const char* storedOutput;
+    Items listed;                // the output list of a dialog opened later
+    bool plays;                  // after Apply or OK
+    std::uint32_t output, rate;  // what the stream then runs on, and what the settings hold
+    const char* outputName;
+  };
+  const Case cases[] = {
+      {"a server started after the program", {}, {{30, server(48000)}}, "Default Device", {"system"}, true, 30, 48000,
+       "system"},
+      {"a server back at another rate", {{30, server(48000)}}, {{30, server(96000)}}, "Default Device", {"system"}, true,
+       30, 96000, "system"},
+      {"a server back without the stored output", twoCards, {twoCards[0]}, "USB Box", {"Built-in"}, true, 10, 48000,
+       "Built-in"},
+      {"still no server", {}, {}, "Default Device", {}, false, 0, 48000, "Default Device"},
+  };
+  for (const bool apply : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + (apply ? ", Apply" : ", OK");
+      MakeHost();
+      std::vector<std::string> messages;
+      host->SetMessageFunc([&](const std::string& text, const std::string&) { messages.push_back(text); });
+      pulse->devices = c.atStart;
+      ASSERT_TRUE(host->Initialize());
+      Settings().mSampleRate = 48000;
+      Settings().mAudioInputDevice = "Default Device";
+      Settings().mAudioOutputDevice = c.storedOutput;
+      if (host->ApplyAudioSettings()) {
+        pulse->ended(pulse->userData);  // the server goes away
+        posted.Run();
+      }
+      ASSERT_FALSE(host->IsAudioRunning()) << what;
+      ASSERT_EQ(messages.size(), 1u) << what;
+
+      pulse->devices = c.later;
+      Open();
+      EXPECT_EQ(view[kOutputDeviceList].items, c.listed) << what;
+      const std::size_t opened = pulse->opened.size();
+      if (apply)
+        model->Apply();
+      else
+        model->Ok();
+      EXPECT_EQ(host->IsAudioRunning(), c.plays) << what;
+      EXPECT_EQ(messages.size(), c.plays ? 1u : 2u) << what;  // the box only when no stream opens
+      if (c.plays) {
+        ASSERT_EQ(pulse->opened.size(), opened + 1) << what;
+        EXPECT_EQ(pulse->opened.back().outputDevice, c.output) << what;
+        EXPECT_EQ(pulse->opened.back().sampleRate, c.rate) << what;
+      }
+      EXPECT_EQ(Settings().mAudioOutputDevice, c.outputName) << what;
+      EXPECT_EQ(Settings().mSampleRate, c.rate) << what;
+      if (c.plays) {
+        EXPECT_EQ(Stored("audio", "outdev"), c.outputName) << what;
+        EXPECT_EQ(Stored("audio", "sr"), std::to_string(c.rate)) << what;
+      }
+      if (apply && c.plays) {  // the dialog shows what runs
+        EXPECT_EQ(view[kOutputDeviceList].SelectedText(), c.outputName) << what;
+        EXPECT_EQ(view[kSampleRateList].SelectedText(), std::to_string(c.rate)) << what;
+      }
+    }
+  }
+}
+
 TEST_F(Preferences, ADriverSwitchedAwayAndBackLeavesTheAudioRunningAfterOkOrCancel) {
   for (const bool ok : {true, false}) {
     MakeHost();
@@ -483,15 +616,22 @@ TEST_F(Preferences, CancelAfterApplyAndAChangeUndoneRestartsWithTheOpeningSettin
 }
 
 TEST_F(Preferences, CancelWritesTheRestoredSettingsBackWhenTheFileWasWrittenMeanwhile) {
-  Start([](DeviceSettings& s) { s.mMidiInputDevice = "Keys"; });
+  Start();
   Open();
   view.Pick(kBufferSizeList, "4096");
-  devices->midiIn->ports = {"Keys"};
-  view.Pick(kMidiInputList, "Pads");  // gone: saved as "off" with the buffer size of the moment
+  view.Pick(kOutputDeviceList, "USB Box");
+  // The server goes away and comes back without "USB Box": Apply falls back to the default
+  // output and saves that with the buffer size of the moment.
+  pulse->ended(pulse->userData);
+  posted.Run();
+  pulse->devices.pop_back();
+  model->Apply();
   ASSERT_EQ(Stored("audio", "buffer"), "4096");
+  ASSERT_EQ(Stored("audio", "outdev"), "Built-in");
   model->Cancel();
   EXPECT_EQ(Stored("audio", "buffer"), "512");
-  EXPECT_EQ(Stored("midi", "indev"), "Keys");
+  EXPECT_EQ(Stored("audio", "outdev"), "Built-in");
+  EXPECT_TRUE(host->IsAudioRunning());
 }
 
 TEST_F(Preferences, WithoutAStreamAtOpeningCancelLeavesTheAudioAloneAndOkOrApplyTryAgain) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DeviceHost.h"
+#include "FileContents.h"
 #include "ServerProcess.h"
 #include "TempHome.h"
 
@@ -15,6 +16,11 @@ class PulseAudio : public ::testing::Test {
     if (!orveltest::ServerProcess::Installed("pulseaudio")) GTEST_SKIP() << "pulseaudio is not installed";
     server = std::make_unique<orveltest::PulseServer>();
     if (!server->Ready()) GTEST_SKIP() << "no PulseAudio server can run here (see pulseaudio.log in TMPDIR)";
+    MakeHost();
+  }
+
+  void MakeHost() {
+    host.reset();
     host = orveltest::MakeDeviceHost();
     host->SetMessageFunc([this](const std::string& text, const std::string&) { messages.push_back(text); });
     host->SetPostFunc([this](std::function<void()> task) { posted.Push(std::move(task)); });
@@ -52,6 +58,50 @@ TEST_F(PulseAudio, AServerThatDiesStopsTheStreamWhichIsReportedOnceAndStartsAgai
   ASSERT_TRUE(host->ApplyAudioSettings());  // the same driver object and device list
   EXPECT_TRUE(orveltest::AudioFlows(*host));
   EXPECT_EQ(messages.size(), 1u);
+  host.reset();
+}
+
+TEST_F(PulseAudio, AfterARefreshTheHostFindsAServerStartedLateOrBackWithoutTheStoredSinkAndTheSettingsFollow) {
+  const std::filesystem::path settings = home.ConfigHome() / "OrvelNormalizer" / "settings.ini";
+  std::filesystem::create_directories(settings.parent_path());
+  struct Case {
+    const char* what;
+    std::vector<std::string> sinksFirst;  // beside "Null Output"; none: no server when the host starts
+    const char* storedOutput;
+  };
+  const Case cases[] = {
+      {"a server started after the host", {}, "Default Device"},
+      {"a server back without the stored sink", {"Extra"}, "Extra"},
+  };
+  for (const Case& c : cases) {
+    host.reset();
+    server->Kill();
+    const bool runsFirst = !c.sinksFirst.empty();
+    if (runsFirst) {
+      ASSERT_TRUE(server->Restart(c.sinksFirst)) << c.what;
+    }
+    ASSERT_TRUE(orveltest::WriteAll(settings, std::string("[audio]\r\ndriver=0\r\noutdev=") + c.storedOutput + "\r\n"));
+    messages.clear();
+    MakeHost();
+    if (runsFirst) {
+      ASSERT_TRUE(host->ApplyAudioSettings()) << c.what;
+      EXPECT_EQ(host->Settings().mAudioOutputDevice, c.storedOutput) << c.what;
+      ASSERT_TRUE(orveltest::AudioFlows(*host)) << c.what;
+      server->Kill();
+      orveltest::ExpectTheEndHandledOnce(*host, posted, messages);
+    } else {
+      EXPECT_FALSE(host->ApplyAudioSettings()) << c.what;
+    }
+    ASSERT_EQ(messages.size(), 1u) << c.what;
+
+    ASSERT_TRUE(server->Restart()) << c.what;  // "Null Output" only
+    host->RefreshAudioDevices();
+    ASSERT_TRUE(host->ApplyAudioSettings()) << c.what;
+    EXPECT_TRUE(orveltest::AudioFlows(*host)) << c.what;
+    EXPECT_EQ(host->Settings().mAudioOutputDevice, "Null Output") << c.what;
+    EXPECT_NE(orveltest::ReadAll(settings).find("outdev=Null Output\r\n"), std::string::npos) << c.what;
+    EXPECT_EQ(messages.size(), 1u) << c.what;
+  }
   host.reset();
 }
 

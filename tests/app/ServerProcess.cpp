@@ -195,7 +195,7 @@ void JackServer::RemoveSemaphores() const {
 
 void JackServer::Start(const std::string& logSuffix) {
   const std::vector<std::string> command{"jackd", "--no-realtime", "-n", mName, "-d", "dummy", "-r",
-                                         std::to_string(kSampleRate), "-p", std::to_string(kPeriodFrames)};
+                                         std::to_string(mSampleRate), "-p", std::to_string(kPeriodFrames)};
   mProcess.reset();
   mProcess = std::make_unique<ServerProcess>(command, TempFolder() / (mName + logSuffix + ".log"));
   mReady = mProcess->WaitUntil(&JackAnswers);
@@ -209,20 +209,23 @@ void JackServer::Kill() {
   mKilled = true;
 }
 
-bool JackServer::Restart() {
+bool JackServer::Restart(int sampleRate) {
+  mSampleRate = sampleRate;
   Start("-restart");
   return mReady;
 }
 
-PulseServer::PulseServer() { Start(); }
+PulseServer::PulseServer(std::vector<std::string> extraSinks) { Start(extraSinks); }
 
-void PulseServer::Start() {
+void PulseServer::Start(const std::vector<std::string>& extraSinks) {
+  std::vector<std::string> command{"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                                   "--disable-shm=yes", "-L", "module-null-sink"};
+  for (const std::string& sink : extraSinks)
+    command.insert(command.end(),
+                   {"-L", "module-null-sink sink_name=" + sink + " sink_properties=device.description=" + sink});
+  command.insert(command.end(), {"-L", "module-native-protocol-unix auth-anonymous=1"});
   mProcess.reset();
-  mProcess = std::make_unique<ServerProcess>(
-      std::vector<std::string>{"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                               "--disable-shm=yes", "-L", "module-null-sink", "-L",
-                               "module-native-protocol-unix auth-anonymous=1"},
-      TempFolder() / "pulseaudio.log");
+  mProcess = std::make_unique<ServerProcess>(command, TempFolder() / "pulseaudio.log");
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   const std::filesystem::path socket = std::filesystem::path(runtime ? runtime : "") / "pulse" / "native";
   mReady = runtime && mProcess->WaitUntil([&socket] { return SocketAnswers(socket); });
@@ -233,8 +236,8 @@ void PulseServer::Kill() {
   mReady = false;
 }
 
-bool PulseServer::Restart() {
-  Start();
+bool PulseServer::Restart(std::vector<std::string> extraSinks) {
+  Start(extraSinks);
   return mReady;
 }
 

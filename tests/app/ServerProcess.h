@@ -73,33 +73,37 @@ class JackServer {
   // The server dies at once, as if it had crashed; the semaphores of the clients it had are
   // removed.
   void Kill();
-  // Starts the server again under its name after a Kill; true once a client could connect.
-  bool Restart();
+  // Starts the server again under its name after a Kill, at the rate (Hz); true once a
+  // client could connect.
+  bool Restart(int sampleRate = kSampleRate);
 
  private:
   void Start(const std::string& logSuffix);
   void RemoveSemaphores() const;
 
   std::string mName;
+  int mSampleRate = kSampleRate;
   std::unique_ptr<ServerProcess> mProcess;
   bool mReady = false;
   bool mKilled = false;
 };
 
-// A PulseAudio server of this user (XDG_RUNTIME_DIR) with a null sink, and its monitor as
-// the source. Construct it after the TempHome.
+// A PulseAudio server of this user (XDG_RUNTIME_DIR) with a null sink ("Null Output", the
+// default) and a null sink for each of extraSinks, named and described so; their monitors
+// are the sources. Construct it after the TempHome.
 class PulseServer {
  public:
-  PulseServer();
+  explicit PulseServer(std::vector<std::string> extraSinks = {});
   // True once its socket takes connections.
   bool Ready() const { return mReady; }
   // The server dies at once, as if it had crashed.
   void Kill();
-  // Starts it again after a Kill; true once its socket takes connections.
-  bool Restart();
+  // Starts it again after a Kill, with the null sink and extraSinks; true once its socket
+  // takes connections.
+  bool Restart(std::vector<std::string> extraSinks = {});
 
  private:
-  void Start();
+  void Start(const std::vector<std::string>& extraSinks);
 
   std::unique_ptr<ServerProcess> mProcess;
   bool mReady = false;

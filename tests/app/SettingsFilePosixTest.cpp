@@ -104,14 +104,14 @@ TEST(KeptSettingsFile, AFileThatCannotBeUsedOutlivesEveryAutomaticSaveAndOnlyOkR
     EXPECT_EQ(f.host->Settings(), DeviceSettings{}) << c.what;
     EXPECT_TRUE(f.host->ApplyAudioSettings()) << c.what;  // "Default Device" becomes "Built-in", saved
     EXPECT_EQ(f.host->Settings().mAudioOutputDevice, "Built-in") << c.what;
-    f.host->Settings().mMidiInputDevice = "gone";
-    f.host->SelectMidiPort(StandaloneHost::kMidiInput, "gone");  // becomes "off", saved
-    f.host->Settings().mMidiOutputDevice = "gone too";
+    f.host->Settings().mMidiInputDevice = "no input";  // what a missing key gives
+    f.host->SelectMidiPort(StandaloneHost::kMidiInput, "no input");  // becomes "off", saved
+    f.host->Settings().mMidiOutputDevice = "no output";
     {
       orveltest::FakePreferencesView view;
       PreferencesModel dialog(*f.host, view);
       view.Connect(dialog);
-      dialog.Open();  // the stored port is not listed: "off", saved
+      dialog.Open();  // the stored port is selected again: "off", saved
       dialog.Cancel();
     }
     EXPECT_EQ(f.host->Settings().mMidiOutputDevice, "off") << c.what;

@@ -1,7 +1,10 @@
 // The program when its sound server dies while it plays (ProgramFixture.h): the stream stops
 // once, one box says so, the program stays quiet and light, and OK in the preferences starts
-// the stream again once the server is back.
+// the stream again once the server is back, also when it comes back with another rate or
+// without the stored device, or starts only after the program; a chosen MIDI port connects
+// again.
 #include <gtest/gtest.h>
+#include <jack/jack.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 #include <thread>
 
 #include "FileContents.h"
+#include "IniDocument.h"
 #include "JackTestClient.h"
 #include "ProgramFixture.h"
 #include "ServerProcess.h"
@@ -80,6 +84,12 @@ class SoundServerLoss : public orveltest::ProgramFixture {
     RecordProperty("outputAfterTheServersEnd", std::to_string(after.output));
     EXPECT_LT(after.cpu, playing.cpu + kMaxExtraCpu) << "playing " << playing.cpu << ", after " << after.cpu;
     EXPECT_LT(after.output, kMaxOutput) << Log().substr(0, 4000);
+    CloseTheOneErrorBox();
+  }
+
+  // Waits for the box "Please check the audio settings", checks that there is one, and
+  // closes it.
+  void CloseTheOneErrorBox() const {
     ASSERT_TRUE(WaitFor([&] { return !WindowsTitled("Error").empty(); })) << Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(WindowsTitled("Error").size(), 1u);
@@ -96,6 +106,12 @@ class SoundServerLoss : public orveltest::ProgramFixture {
     ASSERT_NE(OpenPreferences(main), 0u) << Log();
     ASSERT_TRUE(ClosePreferencesWith({XK_Return}));
   }
+
+  std::string Stored(const char* section, const char* key) const {
+    return IniDocument(orveltest::ReadAll(home.ConfigHome() / "OrvelNormalizer" / "settings.ini"))
+        .Get(section, key)
+        .value_or("(absent)");
+  }
 };
 
 // The streams of clients on the PulseAudio server of this test, as pactl lists them.
@@ -110,6 +126,37 @@ int PulseStreams(const fs::path& folder) {
   for (std::string line; std::getline(lines, line);) count += line.empty() ? 0 : 1;
   return count;
 }
+
+// A JACK client of the test's own with one MIDI output port, "orvelkeys:keys".
+class MidiKeys {
+ public:
+  MidiKeys() {
+    mClient = jack_client_open("orvelkeys", JackNoStartServer, nullptr);
+    if (mClient) mPort = jack_port_register(mClient, "keys", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    mActive = mPort && jack_activate(mClient) == 0;
+  }
+  ~MidiKeys() {
+    if (mClient) jack_client_close(mClient);
+  }
+  MidiKeys(const MidiKeys&) = delete;
+  MidiKeys& operator=(const MidiKeys&) = delete;
+
+  bool Active() const { return mActive; }
+  // The ports of the program's MIDI input client that the port feeds.
+  int ProgramInputs() const {
+    int count = 0;
+    if (const char** ports = jack_port_get_all_connections(mClient, mPort)) {
+      for (const char** port = ports; *port; ++port) count += std::string(*port).starts_with("RtMidi Input Client:");
+      jack_free(ports);
+    }
+    return count;
+  }
+
+ private:
+  jack_client_t* mClient = nullptr;
+  jack_port_t* mPort = nullptr;
+  bool mActive = false;
+};
 
 TEST_F(SoundServerLoss, APulseAudioServerThatDiesLeavesTheProgramQuietUntilOkStartsTheStreamOnItsReturn) {
   if (!orveltest::ServerProcess::Installed("pulseaudio") || !orveltest::ServerProcess::Installed("pactl"))
@@ -153,6 +200,109 @@ TEST_F(SoundServerLoss, AJackServerThatDiesLeavesTheProgramQuietUntilOkStartsThe
   EXPECT_EQ(streamPorts(), 0u);  // nothing starts by itself
   PressOk(main);
   EXPECT_TRUE(WaitFor([&] { return streamPorts() == 4; })) << Log();
+
+  QuitFromTheMenu(main);
+  EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
+}
+
+TEST_F(SoundServerLoss, AJackServerStartedAfterTheProgramIsFoundByOk) {
+  if (!orveltest::ServerProcess::Installed("jackd")) GTEST_SKIP() << "jackd is not installed";
+  orveltest::JackServer server;  // the server's name for the program
+  ASSERT_TRUE(server.Ready()) << "the JACK server did not start";
+  server.Kill();
+  WriteSettings("driver=1\r\nsr=48000\r\n");
+  auto program = Start({});
+  CloseTheOneErrorBox();
+  const ::Window main = MainWindow();
+  ASSERT_NE(main, 0u) << Log();
+
+  ASSERT_TRUE(server.Restart());
+  const orveltest::JackTestClient probe("orvelprobe", 0, 0, 0.0, 0.0, 0);
+  PressOk(main);
+  EXPECT_TRUE(WaitFor([&] { return probe.Ports("^RtApiJack:", 0).size() == 4; })) << Log();
+  EXPECT_EQ(Stored("audio", "outdev"), "system");
+  EXPECT_TRUE(WindowsTitled("Error").empty());
+
+  QuitFromTheMenu(main);
+  EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
+}
+
+TEST_F(SoundServerLoss, AJackServerBackAtAnotherRateRunsAtItsRateAfterOkAndTheChosenMidiPortConnectsAgain) {
+  if (!orveltest::ServerProcess::Installed("jackd")) GTEST_SKIP() << "jackd is not installed";
+  orveltest::JackServer server;
+  ASSERT_TRUE(server.Ready()) << "the JACK server did not start";
+  WriteSettings("driver=1\r\nsr=48000\r\n[midi]\r\nindev=orvelkeys:keys\r\n");
+  const auto streamPorts = [] {
+    const orveltest::JackTestClient probe("orvelprobe", 0, 0, 0.0, 0.0, 0);
+    return probe.Ports("^RtApiJack:", 0).size();
+  };
+  auto program = [&] {
+    const MidiKeys keys;  // closed before the server dies, as the test's other clients
+    EXPECT_TRUE(keys.Active());
+    auto started = Start({});
+    EXPECT_TRUE(WaitFor([&] { return keys.ProgramInputs() == 1; })) << Log();
+    return started;
+  }();
+  const ::Window main = MainWindow();
+  ASSERT_NE(main, 0u) << Log();
+  ASSERT_TRUE(WaitFor([&] { return streamPorts() == 4; })) << Log();
+
+  LoseTheServer(*program, [&] { server.Kill(); });
+  ASSERT_TRUE(server.Restart(96000));
+  const MidiKeys keys;
+  ASSERT_TRUE(keys.Active());
+  EXPECT_EQ(keys.ProgramInputs(), 0);  // nothing connects by itself
+  PressOk(main);
+  EXPECT_TRUE(WaitFor([&] { return streamPorts() == 4; })) << Log();
+  EXPECT_TRUE(WaitFor([&] { return keys.ProgramInputs() == 1; })) << Log();
+  EXPECT_EQ(Stored("audio", "sr"), "96000");
+  EXPECT_EQ(Stored("midi", "indev"), "orvelkeys:keys");
+  EXPECT_TRUE(WindowsTitled("Error").empty());
+
+  QuitFromTheMenu(main);
+  EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
+}
+
+TEST_F(SoundServerLoss, APulseAudioServerStartedAfterTheProgramIsFoundByOk) {
+  if (!orveltest::ServerProcess::Installed("pulseaudio") || !orveltest::ServerProcess::Installed("pactl"))
+    GTEST_SKIP() << "pulseaudio or pactl is not installed";
+  orveltest::PulseServer server;
+  if (!server.Ready()) GTEST_SKIP() << "no PulseAudio server can run here (see pulseaudio.log in TMPDIR)";
+  server.Kill();
+  WriteSettings("driver=0\r\n");
+  auto program = Start({});
+  CloseTheOneErrorBox();
+  const ::Window main = MainWindow();
+  ASSERT_NE(main, 0u) << Log();
+
+  ASSERT_TRUE(server.Restart());
+  PressOk(main);
+  EXPECT_TRUE(WaitFor([&] { return PulseStreams(home.Root()) == 1; })) << Log();
+  EXPECT_EQ(Stored("audio", "outdev"), "Null Output");
+  EXPECT_TRUE(WindowsTitled("Error").empty());
+
+  QuitFromTheMenu(main);
+  EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
+}
+
+TEST_F(SoundServerLoss, APulseAudioServerBackWithoutTheStoredSinkPlaysOnItsDefaultSinkAfterOkAndSavesIt) {
+  if (!orveltest::ServerProcess::Installed("pulseaudio") || !orveltest::ServerProcess::Installed("pactl"))
+    GTEST_SKIP() << "pulseaudio or pactl is not installed";
+  orveltest::PulseServer server({"Extra"});
+  if (!server.Ready()) GTEST_SKIP() << "no PulseAudio server can run here (see pulseaudio.log in TMPDIR)";
+  WriteSettings("driver=0\r\noutdev=Extra\r\n");
+  auto program = Start({});
+  const ::Window main = MainWindow();
+  ASSERT_NE(main, 0u) << Log();
+  ASSERT_TRUE(WaitFor([&] { return PulseStreams(home.Root()) == 1; })) << Log();
+  EXPECT_EQ(Stored("audio", "outdev"), "Extra");
+
+  LoseTheServer(*program, [&] { server.Kill(); });
+  ASSERT_TRUE(server.Restart());  // "Null Output" only
+  PressOk(main);
+  EXPECT_TRUE(WaitFor([&] { return PulseStreams(home.Root()) == 1; })) << Log();
+  EXPECT_EQ(Stored("audio", "outdev"), "Null Output");
+  EXPECT_TRUE(WindowsTitled("Error").empty());
 
   QuitFromTheMenu(main);
   EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
