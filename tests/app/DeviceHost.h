@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -56,6 +57,28 @@ inline void ExpectTheEndHandledOnce(StandaloneHost& host, PostedTasks& posted, c
   EXPECT_FALSE(host.IsAudioRunning());
   EXPECT_EQ(posted.Run(), 1u);
   EXPECT_EQ(messages, std::vector<std::string>{"Please check the audio settings"});
+}
+
+// The host without a sound server: either it plays until kill() ends its server (the end
+// handled, once), or no server runs when it starts (the start fails). Either way one warning.
+inline void ExpectNoStreamWithoutTheServer(StandaloneHost& host, bool playsFirst, const std::function<void()>& kill,
+                                           PostedTasks& posted, const std::vector<std::string>& messages) {
+  if (playsFirst) {
+    ASSERT_TRUE(host.ApplyAudioSettings());
+    ASSERT_TRUE(AudioFlows(host));
+    kill();
+    ExpectTheEndHandledOnce(host, posted, messages);
+  } else {
+    EXPECT_FALSE(host.ApplyAudioSettings());
+  }
+  ASSERT_EQ(messages.size(), 1u);
+}
+
+// With the server there (again): the devices listed afresh, the stream starts and runs.
+inline void ExpectARefreshedStartToPlay(StandaloneHost& host) {
+  host.RefreshAudioDevices();
+  ASSERT_TRUE(host.ApplyAudioSettings());
+  EXPECT_TRUE(AudioFlows(host));
 }
 
 }  // namespace orveltest

@@ -213,35 +213,25 @@ TEST_F(JackHost, TheDriverListsTheServersClientsAsDevicesAndOpensOnlyWhatTheServ
 TEST_F(JackHost, AfterARefreshTheHostFindsAServerStartedLateOrBackAtAnotherRateAndRunsAtItsRate) {
   struct Case {
     const char* what;
-    bool runsFirst;   // a server runs when the host starts, and dies while it plays
-    int rateLater;    // Hz, of the server that runs afterwards
+    bool runsFirst;  // a server runs when the host starts, and dies while it plays
+    int rateLater;   // Hz, of the server that runs afterwards
   };
   const Case cases[] = {{"a server started after the host", false, 48000}, {"a server back at 96000", true, 96000}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     host.reset();
     if (!c.runsFirst) server->Kill();
     messages.clear();
     MakeHost();
-    if (c.runsFirst) {
-      ASSERT_TRUE(host->ApplyAudioSettings()) << c.what;
-      ASSERT_TRUE(orveltest::AudioFlows(*host)) << c.what;
-      server->Kill();
-      orveltest::ExpectTheEndHandledOnce(*host, posted, messages);
-    } else {
-      EXPECT_FALSE(host->ApplyAudioSettings()) << c.what;
-    }
-    ASSERT_EQ(messages.size(), 1u) << c.what;
+    ASSERT_NO_FATAL_FAILURE(
+        orveltest::ExpectNoStreamWithoutTheServer(*host, c.runsFirst, [&] { server->Kill(); }, posted, messages));
 
-    ASSERT_TRUE(server->Restart(c.rateLater)) << c.what;
-    host->RefreshAudioDevices();
-    ASSERT_TRUE(host->ApplyAudioSettings()) << c.what;
-    EXPECT_TRUE(orveltest::AudioFlows(*host)) << c.what;
-    EXPECT_EQ(host->Settings().mSampleRate, static_cast<std::uint32_t>(c.rateLater)) << c.what;
-    EXPECT_NE(orveltest::ReadAll(home.ConfigHome() / "OrvelNormalizer" / "settings.ini")
-                  .find("sr=" + std::to_string(c.rateLater) + "\r\n"),
-              std::string::npos)
-        << c.what;
-    EXPECT_EQ(messages.size(), 1u) << c.what;
+    ASSERT_TRUE(server->Restart(c.rateLater));
+    ASSERT_NO_FATAL_FAILURE(orveltest::ExpectARefreshedStartToPlay(*host));
+    EXPECT_EQ(host->Settings().mSampleRate, static_cast<std::uint32_t>(c.rateLater));
+    const std::string stored = orveltest::ReadAll(home.ConfigHome() / "OrvelNormalizer" / "settings.ini");
+    EXPECT_NE(stored.find("sr=" + std::to_string(c.rateLater) + "\r\n"), std::string::npos);
+    EXPECT_EQ(messages.size(), 1u);
   }
 }
 

@@ -74,33 +74,27 @@ TEST_F(PulseAudio, AfterARefreshTheHostFindsAServerStartedLateOrBackWithoutTheSt
       {"a server back without the stored sink", {"Extra"}, "Extra"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     host.reset();
     server->Kill();
     const bool runsFirst = !c.sinksFirst.empty();
     if (runsFirst) {
-      ASSERT_TRUE(server->Restart(c.sinksFirst)) << c.what;
+      ASSERT_TRUE(server->Restart(c.sinksFirst));
     }
     ASSERT_TRUE(orveltest::WriteAll(settings, std::string("[audio]\r\ndriver=0\r\noutdev=") + c.storedOutput + "\r\n"));
     messages.clear();
     MakeHost();
+    ASSERT_NO_FATAL_FAILURE(
+        orveltest::ExpectNoStreamWithoutTheServer(*host, runsFirst, [&] { server->Kill(); }, posted, messages));
     if (runsFirst) {
-      ASSERT_TRUE(host->ApplyAudioSettings()) << c.what;
-      EXPECT_EQ(host->Settings().mAudioOutputDevice, c.storedOutput) << c.what;
-      ASSERT_TRUE(orveltest::AudioFlows(*host)) << c.what;
-      server->Kill();
-      orveltest::ExpectTheEndHandledOnce(*host, posted, messages);
-    } else {
-      EXPECT_FALSE(host->ApplyAudioSettings()) << c.what;
+      EXPECT_EQ(host->RunningSettings().mAudioOutputDevice, c.storedOutput);
     }
-    ASSERT_EQ(messages.size(), 1u) << c.what;
 
-    ASSERT_TRUE(server->Restart()) << c.what;  // "Null Output" only
-    host->RefreshAudioDevices();
-    ASSERT_TRUE(host->ApplyAudioSettings()) << c.what;
-    EXPECT_TRUE(orveltest::AudioFlows(*host)) << c.what;
-    EXPECT_EQ(host->Settings().mAudioOutputDevice, "Null Output") << c.what;
-    EXPECT_NE(orveltest::ReadAll(settings).find("outdev=Null Output\r\n"), std::string::npos) << c.what;
-    EXPECT_EQ(messages.size(), 1u) << c.what;
+    ASSERT_TRUE(server->Restart());  // "Null Output" only
+    ASSERT_NO_FATAL_FAILURE(orveltest::ExpectARefreshedStartToPlay(*host));
+    EXPECT_EQ(host->Settings().mAudioOutputDevice, "Null Output");
+    EXPECT_NE(orveltest::ReadAll(settings).find("outdev=Null Output\r\n"), std::string::npos);
+    EXPECT_EQ(messages.size(), 1u);
   }
   host.reset();
 }

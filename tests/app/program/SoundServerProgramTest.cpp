@@ -107,6 +107,16 @@ class SoundServerLoss : public orveltest::ProgramFixture {
     ASSERT_TRUE(ClosePreferencesWith({XK_Return}));
   }
 
+  // Starts the program on the audio settings while its sound server is not running: the one
+  // box of the start is closed, and main is the main window then (0 when none showed).
+  std::unique_ptr<orveltest::ProgramProcess> StartWithoutTheServer(const std::string& audio, ::Window& main) {
+    WriteSettings(audio);
+    auto program = Start({});
+    CloseTheOneErrorBox();
+    main = MainWindow();
+    return program;
+  }
+
   std::string Stored(const char* section, const char* key) const {
     return IniDocument(orveltest::ReadAll(home.ConfigHome() / "OrvelNormalizer" / "settings.ini"))
         .Get(section, key)
@@ -125,6 +135,14 @@ int PulseStreams(const fs::path& folder) {
   int count = 0;
   for (std::string line; std::getline(lines, line);) count += line.empty() ? 0 : 1;
   return count;
+}
+
+// The ports of the program's JACK stream, as a client of the test's own sees them. The client
+// is closed again at once: libjack must not be asked to close a client of an ended server once
+// another one opened.
+std::size_t JackStreamPorts() {
+  const orveltest::JackTestClient probe("orvelprobe", 0, 0, 0.0, 0.0, 0);
+  return probe.Ports("^RtApiJack:", 0).size();
 }
 
 // A JACK client of the test's own with one MIDI output port, "orvelkeys:keys".
@@ -161,102 +179,82 @@ class MidiKeys {
 TEST_F(SoundServerLoss, APulseAudioServerThatDiesLeavesTheProgramQuietUntilOkStartsTheStreamOnItsReturn) {
   if (!orveltest::ServerProcess::Installed("pulseaudio") || !orveltest::ServerProcess::Installed("pactl"))
     GTEST_SKIP() << "pulseaudio or pactl is not installed";
-  orveltest::PulseServer server;
-  if (!server.Ready()) GTEST_SKIP() << "no PulseAudio server can run here (see pulseaudio.log in TMPDIR)";
-  WriteSettings("driver=0\r\n");
-  auto program = Start({});
-  const ::Window main = MainWindow();
-  ASSERT_NE(main, 0u) << Log();
-  ASSERT_TRUE(WaitFor([&] { return PulseStreams(home.Root()) == 1; })) << Log();
+  struct Case {
+    std::vector<std::string> sinksFirst;  // beside "Null Output"; it comes back with that one only
+    const char* storedOutput;             // what the settings hold while it plays
+  };
+  const Case cases[] = {{{}, "Null Output"}, {{"Extra"}, "Extra"}};
+  for (const Case& c : cases) {
+    orveltest::PulseServer server(c.sinksFirst);
+    if (!server.Ready()) GTEST_SKIP() << "no PulseAudio server can run here (see pulseaudio.log in TMPDIR)";
+    WriteSettings(std::string("driver=0\r\noutdev=") + c.storedOutput + "\r\n");
+    auto program = Start({});
+    const ::Window main = MainWindow();
+    ASSERT_NE(main, 0u) << Log();
+    ASSERT_TRUE(WaitFor([&] { return PulseStreams(home.Root()) == 1; })) << Log();
+    EXPECT_EQ(Stored("audio", "outdev"), c.storedOutput);
 
-  LoseTheServer(*program, [&] { server.Kill(); });
-  ASSERT_TRUE(server.Restart());
-  EXPECT_EQ(PulseStreams(home.Root()), 0);  // nothing starts by itself
-  PressOk(main);
-  EXPECT_TRUE(WaitFor([&] { return PulseStreams(home.Root()) == 1; })) << Log();
+    LoseTheServer(*program, [&] { server.Kill(); });
+    ASSERT_TRUE(server.Restart());
+    EXPECT_EQ(PulseStreams(home.Root()), 0);  // nothing starts by itself
+    PressOk(main);
+    EXPECT_TRUE(WaitFor([&] { return PulseStreams(home.Root()) == 1; })) << Log();
+    EXPECT_EQ(Stored("audio", "outdev"), "Null Output");  // the default sink when the stored one is gone
+    EXPECT_TRUE(WindowsTitled("Error").empty());
 
-  QuitFromTheMenu(main);
-  EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
+    QuitFromTheMenu(main);
+    EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
+  }
 }
 
-TEST_F(SoundServerLoss, AJackServerThatDiesLeavesTheProgramQuietUntilOkStartsTheStreamOnItsReturn) {
+TEST_F(SoundServerLoss, AJackServerThatDiesLeavesTheProgramQuietUntilOkStartsTheStreamAtItsRateAndTheMidiPortOnItsReturn) {
   if (!orveltest::ServerProcess::Installed("jackd")) GTEST_SKIP() << "jackd is not installed";
-  orveltest::JackServer server;
-  ASSERT_TRUE(server.Ready()) << "the JACK server did not start";
-  WriteSettings("driver=1\r\nsr=48000\r\n");
-  // A client of the test's own, closed before the server dies: libjack must not be asked to
-  // close a client of an ended server once another one opened.
-  const auto streamPorts = [] {
-    const orveltest::JackTestClient probe("orvelprobe", 0, 0, 0.0, 0.0, 0);
-    return probe.Ports("^RtApiJack:", 0).size();
-  };
-  auto program = Start({});
-  const ::Window main = MainWindow();
-  ASSERT_NE(main, 0u) << Log();
-  ASSERT_TRUE(WaitFor([&] { return streamPorts() == 4; })) << Log();  // a duplex stream
+  for (const int rateLater : {orveltest::JackServer::kSampleRate, 96000}) {
+    orveltest::JackServer server;
+    ASSERT_TRUE(server.Ready()) << "the JACK server did not start";
+    WriteSettings("driver=1\r\nsr=48000\r\n[midi]\r\nindev=orvelkeys:keys\r\n");
+    auto program = [&] {
+      const MidiKeys keys;  // closed before the server dies, as every client of the test's own
+      EXPECT_TRUE(keys.Active());
+      auto started = Start({});
+      EXPECT_TRUE(WaitFor([&] { return keys.ProgramInputs() == 1; })) << Log();
+      return started;
+    }();
+    const ::Window main = MainWindow();
+    ASSERT_NE(main, 0u) << Log();
+    ASSERT_TRUE(WaitFor([&] { return JackStreamPorts() == 4; })) << Log();  // a duplex stream
 
-  LoseTheServer(*program, [&] { server.Kill(); });
-  ASSERT_TRUE(server.Restart());
-  EXPECT_EQ(streamPorts(), 0u);  // nothing starts by itself
-  PressOk(main);
-  EXPECT_TRUE(WaitFor([&] { return streamPorts() == 4; })) << Log();
+    LoseTheServer(*program, [&] { server.Kill(); });
+    ASSERT_TRUE(server.Restart(rateLater));
+    const MidiKeys keys;
+    ASSERT_TRUE(keys.Active());
+    EXPECT_EQ(JackStreamPorts(), 0u);  // nothing starts by itself
+    EXPECT_EQ(keys.ProgramInputs(), 0);
+    PressOk(main);
+    EXPECT_TRUE(WaitFor([&] { return JackStreamPorts() == 4; })) << Log();
+    EXPECT_TRUE(WaitFor([&] { return keys.ProgramInputs() == 1; })) << Log();
+    EXPECT_EQ(Stored("audio", "sr"), std::to_string(rateLater));
+    EXPECT_EQ(Stored("midi", "indev"), "orvelkeys:keys");
+    EXPECT_TRUE(WindowsTitled("Error").empty());
 
-  QuitFromTheMenu(main);
-  EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
+    QuitFromTheMenu(main);
+    EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
+  }
 }
 
 TEST_F(SoundServerLoss, AJackServerStartedAfterTheProgramIsFoundByOk) {
   if (!orveltest::ServerProcess::Installed("jackd")) GTEST_SKIP() << "jackd is not installed";
-  orveltest::JackServer server;  // the server's name for the program
+  orveltest::JackServer server;  // gives the program the server's name
   ASSERT_TRUE(server.Ready()) << "the JACK server did not start";
   server.Kill();
-  WriteSettings("driver=1\r\nsr=48000\r\n");
-  auto program = Start({});
-  CloseTheOneErrorBox();
-  const ::Window main = MainWindow();
+  ::Window main = 0;
+  auto program = StartWithoutTheServer("driver=1\r\nsr=48000\r\n", main);
   ASSERT_NE(main, 0u) << Log();
 
   ASSERT_TRUE(server.Restart());
-  const orveltest::JackTestClient probe("orvelprobe", 0, 0, 0.0, 0.0, 0);
   PressOk(main);
-  EXPECT_TRUE(WaitFor([&] { return probe.Ports("^RtApiJack:", 0).size() == 4; })) << Log();
+  EXPECT_TRUE(WaitFor([&] { return JackStreamPorts() == 4; })) << Log();
   EXPECT_EQ(Stored("audio", "outdev"), "system");
-  EXPECT_TRUE(WindowsTitled("Error").empty());
-
-  QuitFromTheMenu(main);
-  EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
-}
-
-TEST_F(SoundServerLoss, AJackServerBackAtAnotherRateRunsAtItsRateAfterOkAndTheChosenMidiPortConnectsAgain) {
-  if (!orveltest::ServerProcess::Installed("jackd")) GTEST_SKIP() << "jackd is not installed";
-  orveltest::JackServer server;
-  ASSERT_TRUE(server.Ready()) << "the JACK server did not start";
-  WriteSettings("driver=1\r\nsr=48000\r\n[midi]\r\nindev=orvelkeys:keys\r\n");
-  const auto streamPorts = [] {
-    const orveltest::JackTestClient probe("orvelprobe", 0, 0, 0.0, 0.0, 0);
-    return probe.Ports("^RtApiJack:", 0).size();
-  };
-  auto program = [&] {
-    const MidiKeys keys;  // closed before the server dies, as the test's other clients
-    EXPECT_TRUE(keys.Active());
-    auto started = Start({});
-    EXPECT_TRUE(WaitFor([&] { return keys.ProgramInputs() == 1; })) << Log();
-    return started;
-  }();
-  const ::Window main = MainWindow();
-  ASSERT_NE(main, 0u) << Log();
-  ASSERT_TRUE(WaitFor([&] { return streamPorts() == 4; })) << Log();
-
-  LoseTheServer(*program, [&] { server.Kill(); });
-  ASSERT_TRUE(server.Restart(96000));
-  const MidiKeys keys;
-  ASSERT_TRUE(keys.Active());
-  EXPECT_EQ(keys.ProgramInputs(), 0);  // nothing connects by itself
-  PressOk(main);
-  EXPECT_TRUE(WaitFor([&] { return streamPorts() == 4; })) << Log();
-  EXPECT_TRUE(WaitFor([&] { return keys.ProgramInputs() == 1; })) << Log();
-  EXPECT_EQ(Stored("audio", "sr"), "96000");
-  EXPECT_EQ(Stored("midi", "indev"), "orvelkeys:keys");
   EXPECT_TRUE(WindowsTitled("Error").empty());
 
   QuitFromTheMenu(main);
@@ -269,36 +267,11 @@ TEST_F(SoundServerLoss, APulseAudioServerStartedAfterTheProgramIsFoundByOk) {
   orveltest::PulseServer server;
   if (!server.Ready()) GTEST_SKIP() << "no PulseAudio server can run here (see pulseaudio.log in TMPDIR)";
   server.Kill();
-  WriteSettings("driver=0\r\n");
-  auto program = Start({});
-  CloseTheOneErrorBox();
-  const ::Window main = MainWindow();
+  ::Window main = 0;
+  auto program = StartWithoutTheServer("driver=0\r\n", main);
   ASSERT_NE(main, 0u) << Log();
 
   ASSERT_TRUE(server.Restart());
-  PressOk(main);
-  EXPECT_TRUE(WaitFor([&] { return PulseStreams(home.Root()) == 1; })) << Log();
-  EXPECT_EQ(Stored("audio", "outdev"), "Null Output");
-  EXPECT_TRUE(WindowsTitled("Error").empty());
-
-  QuitFromTheMenu(main);
-  EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
-}
-
-TEST_F(SoundServerLoss, APulseAudioServerBackWithoutTheStoredSinkPlaysOnItsDefaultSinkAfterOkAndSavesIt) {
-  if (!orveltest::ServerProcess::Installed("pulseaudio") || !orveltest::ServerProcess::Installed("pactl"))
-    GTEST_SKIP() << "pulseaudio or pactl is not installed";
-  orveltest::PulseServer server({"Extra"});
-  if (!server.Ready()) GTEST_SKIP() << "no PulseAudio server can run here (see pulseaudio.log in TMPDIR)";
-  WriteSettings("driver=0\r\noutdev=Extra\r\n");
-  auto program = Start({});
-  const ::Window main = MainWindow();
-  ASSERT_NE(main, 0u) << Log();
-  ASSERT_TRUE(WaitFor([&] { return PulseStreams(home.Root()) == 1; })) << Log();
-  EXPECT_EQ(Stored("audio", "outdev"), "Extra");
-
-  LoseTheServer(*program, [&] { server.Kill(); });
-  ASSERT_TRUE(server.Restart());  // "Null Output" only
   PressOk(main);
   EXPECT_TRUE(WaitFor([&] { return PulseStreams(home.Root()) == 1; })) << Log();
   EXPECT_EQ(Stored("audio", "outdev"), "Null Output");
