@@ -37,7 +37,8 @@ class Strtod {
     char* stop = nullptr;
     const double expected = strtod_l(text.c_str(), &stop, mC);
     const std::size_t blanks = std::strspn(text.c_str(), " \t\n\v\f\r");
-    const std::size_t expectedLength = stop == text.c_str() ? 0 : static_cast<std::size_t>(stop - text.c_str()) - blanks;
+    const std::size_t expectedLength =
+        stop == text.c_str() ? 0 : static_cast<std::size_t>(stop - text.c_str()) - blanks;
     const double parsed = iplug::ParseNumberC(text.c_str());
     const iplug::NumberRead read = iplug::ReadNumber(std::string_view(text).substr(blanks));
     if (Same(parsed, expected) && Same(read.value, expected) && read.length == expectedLength) return true;
