@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "NumberText.h"
+
 namespace iplug {
 
 void IParam::Init(EParamType type, const char* name, double defaultVal, double minVal, double maxVal, double step,
@@ -114,14 +116,9 @@ bool IParam::StringToValue(std::string_view str, double& plain) const {
       return true;
     }
   }
-  if (str.front() == '+') {
-    str.remove_prefix(1);
-    if (str.empty() || str.front() == '-') return false;
-  }
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(str.data(), str.data() + str.size(), value);
-  if (ec != std::errc() || end != str.data() + str.size() || !std::isfinite(value)) return false;
-  plain = value;
+  const NumberRead number = ReadFiniteDecimal(str);
+  if (number.length != str.size()) return false;
+  plain = number.value;
   return true;
 }
 

@@ -77,9 +77,11 @@ class IParam {
   // decimal point whatever the locale; with withLabel a blank and the label follow when
   // there is a label.
   std::string GetDisplay(bool withLabel = false) const;
-  // The plain value a typed text stands for: one of the display texts, or a number with '.'
-  // as decimal point (blanks around it allowed). False, leaving plain alone, for anything
-  // else, infinities and not-a-number included. The value is not constrained.
+  // The plain value a typed text stands for: one of the display texts, or a decimal number
+  // with '.' as decimal point (ReadFiniteDecimal; blanks around it allowed). False, leaving
+  // plain alone, for anything else: hexadecimal numbers, infinities, not-a-number and numbers
+  // beyond the range of double included (one below it reads as 0). The value is not
+  // constrained.
   bool StringToValue(std::string_view str, double& plain) const;
 
  private:

@@ -1,8 +1,9 @@
 #include "SVGMarkup.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
+
+#include "NumberText.h"
 
 namespace iplug::igraphics::svg {
 namespace {
@@ -100,18 +101,10 @@ std::optional<float> Number(std::string_view& text) {
     rest.remove_prefix(1);
     SkipSpaces(rest);
   }
-  const bool plus = !rest.empty() && rest.front() == '+';
-  if (plus) rest.remove_prefix(1);
-  // from_chars would also take "inf" and "nan": a number starts with a digit, a point or
-  // one sign.
-  const char first = rest.empty() ? '\0' : rest.front();
-  if (!(std::isdigit(static_cast<unsigned char>(first)) || first == '.' || (first == '-' && !plus)))
-    return std::nullopt;
-  float value = 0.0f;
-  const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-  if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
-  rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
-  text = rest;
+  const NumberRead number = ReadFiniteDecimal(rest);
+  const float value = static_cast<float>(number.value);
+  if (number.length == 0 || !std::isfinite(value)) return std::nullopt;
+  text = rest.substr(number.length);
   return value;
 }
 

@@ -22,9 +22,9 @@ struct Tag {
 std::optional<std::vector<Tag>> StartTags(std::string_view text);
 
 bool IsSpace(char c);
-// Skips blanks and at most one comma, then reads a number (sign, digits, fraction,
-// exponent), advancing text past it. Nothing, with text unchanged, when none is there or
-// it is not finite.
+// Skips blanks and at most one comma, then reads a decimal number (ReadFiniteDecimal: sign,
+// digits, fraction, exponent; one too small for a float reads as 0), advancing text past it.
+// Nothing, with text unchanged, when none is there or it is beyond the range of a float.
 std::optional<float> Number(std::string_view& text);
 // Whether only blanks are left.
 bool AtEnd(std::string_view text);

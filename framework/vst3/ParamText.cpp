@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "NumberText.h"
+
 namespace iplug {
 
 namespace {
@@ -66,13 +68,11 @@ std::optional<double> ParseDisplayText(const IParam& param, std::string_view tex
     for (int i = 0; i < param.NDisplayTexts(); ++i)
       if (EqualIgnoringCase(text, param.GetDisplayText(i))) return param.ToNormalized(param.Constrain(i));
   }
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  double plain = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), plain);
-  if (error != std::errc{} || !std::isfinite(plain)) return std::nullopt;
-  const std::string_view rest = Trim(text.substr(static_cast<std::size_t>(end - text.data())));
+  const NumberRead number = ReadFiniteDecimal(text);
+  if (number.length == 0) return std::nullopt;
+  const std::string_view rest = Trim(text.substr(number.length));
   if (!rest.empty() && !EqualIgnoringCase(rest, param.GetLabel())) return std::nullopt;
-  return param.ToNormalized(param.Constrain(plain));
+  return param.ToNormalized(param.Constrain(number.value));
 }
 
 }  // namespace iplug

@@ -15,8 +15,9 @@ namespace iplug {
 std::string DisplayText(const IParam& param, double normalized);
 
 // The normalised value a typed text stands for: a value text of an on/off or list
-// parameter (any letter case), or a number in plain units, optionally followed by the
-// label. Out-of-range numbers are clamped; anything else gives nothing.
+// parameter (any letter case), or a decimal number in plain units (ReadFiniteDecimal, as the
+// editor's value prompt reads it), optionally followed by the label. Numbers outside the
+// parameter's range are clamped; anything else gives nothing.
 std::optional<double> ParseDisplayText(const IParam& param, std::string_view text);
 
 }  // namespace iplug

@@ -198,7 +198,9 @@ TEST(IParam, TypedTextsAreReadAsDisplayTextsOrNumbersWithAPoint) {
       {choice, "1", true, 1.0},    {gain, "3,5", false, 0.0},   {gain, "", false, 0.0},      {gain, "  ", false, 0.0},
       {gain, "+", false, 0.0},     {gain, "--1", false, 0.0},   {gain, "+-1", false, 0.0},   {gain, "inf", false, 0.0},
       {gain, "1e999", false, 0.0}, {gain, "nan", false, 0.0},   {gain, "0x10", false, 0.0},  {gain, "2 dB", false, 0.0},
-      {choice, "d", false, 0.0},
+      {choice, "d", false, 0.0},   {gain, "-+1", false, 0.0},   {gain, "1e+-5", false, 0.0}, {gain, ".", false, 0.0},
+      {gain, "1e-400", true, 0.0}, {gain, " -1e-99999999999999999999", true, -0.0},
+      {gain, "1e99999999999999999999", false, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

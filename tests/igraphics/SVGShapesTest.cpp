@@ -60,6 +60,8 @@ TEST(SVGShapes, EachElementBecomesAnAbsoluteOutline) {
        R"(<path d="M10 10 l5 0 z l0 5"/>)",
        {Move(10, 10), Line(15, 10), Close(), Line(10, 15)}},
       {"compact numbers", R"(<path d="M.5-1.5L1e1.25-2-3"/>)", {Move(0.5f, -1.5f), Line(10, 0.25f), Line(-2, -3)}},
+      {"numbers too small for a float are 0", R"(<path d="M1e-50 2L3-1e-99999999999999999999"/>)",
+       {Move(0, 2), Line(3, 0)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

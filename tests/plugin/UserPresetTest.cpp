@@ -185,6 +185,13 @@ TEST_F(UserPresets, TheReaderAppliesEachWellFormedPieceOfALineWithoutLinks) {
       {"letters count as 0, clamped", "<PARAM id=\"compRatio\" value=\"abc\"/>\n<PARAM id=\"ceiling\" value=\"x\"/>\n",
        2, {{kParamCompRatio, 1.0}, {kParamCeiling, 0.0}}},
       {"out of range is clamped", "<PARAM id=\"ceiling\" value=\"99\"/>\r\n", 1, {{kParamCeiling, 0.0}}},
+      {"numbers as strtod reads them: one sign, an exponent only with its digits, underflow as 0",
+       "<PARAM id=\"compAttack\" value=\"0x8p+-10\"/>\r\n"
+       "<PARAM id=\"compRelease\" value=\" 0x64p+-1000000000000000000000001\"/>\r\n"
+       "<PARAM id=\"targetLufs\" value=\"+-5\"/>\r\n<PARAM id=\"inputGain\" value=\"12e+-3\"/>\r\n"
+       "<PARAM id=\"compThresh\" value=\"-1e-400\"/>\r\n",
+       5, {{kParamCompAttack, 8.0}, {kParamCompRelease, 100.0}, {kParamTargetLufs, 0.0}, {kParamInputGain, 12.0},
+           {kParamCompThresh, 0.0}}},
       {"two elements on one line: only the first id and value",
        "<PARAM id=\"compThresh\" value=\"-30\"/><PARAM id=\"compRatio\" value=\"6\"/>\r\n", 1,
        {{kParamCompThresh, -30.0}}},

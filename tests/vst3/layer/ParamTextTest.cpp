@@ -43,6 +43,9 @@ TEST(ParamText, ParsesNumbersWithOrWithoutTheLabelAndValueTextsInAnyCase) {
       {&p.target, "-100", -60.0},    {&p.target, "loud", std::nullopt}, {&p.target, "-9 dB", std::nullopt},
       {&p.target, "nan", std::nullopt}, {&p.ratio, "4:1", 4.0},       {&p.onOff, "ON", 1.0},
       {&p.mode, "custom c", 3.0},    {&p.mode, "1", 1.0},              {&p.mode, "Long", std::nullopt},
+      {&p.target, "+-9", std::nullopt}, {&p.target, "-+9 LUFS", std::nullopt}, {&p.target, "1e-400 LUFS", 0.0},
+      {&p.target, "-.5e1", -5.0},    {&p.target, "0x10", std::nullopt}, {&p.target, "-inf", std::nullopt},
+      {&p.target, "-1e999", std::nullopt}, {&p.target, "-", std::nullopt}, {&p.target, ". LUFS", std::nullopt},
   };
   for (const auto& c : table) {
     SCOPED_TRACE(c.text);
@@ -50,6 +53,25 @@ TEST(ParamText, ParsesNumbersWithOrWithoutTheLabelAndValueTextsInAnyCase) {
     ASSERT_EQ(normalized.has_value(), c.plain.has_value());
     if (c.plain) {
       EXPECT_DOUBLE_EQ(c.param->FromNormalized(*normalized), *c.plain);
+    }
+  }
+}
+
+TEST(ParamText, AHostsTextAndTheEditorsTypedTextReadTheSameNumbers) {
+  iplug::IParam gain;
+  gain.InitDouble("Gain", 0.0, -1e300, 1e300, 0.1);
+  const char* const texts[] = {
+      "-9",  "+9",    " 2.5\t", "9.",    ".9",     "1e5",   "1e-400", "-1e-400", "1e999", "+-9", "-+9", "--9",
+      "+",   "-",     ".",      "1e",    "1e+-5",  "0x",    "0x10",   "inf",     "nan",   "2 x", "",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    double plain = 0.0;
+    const bool typed = gain.StringToValue(text, plain);
+    const std::optional<double> host = iplug::ParseDisplayText(gain, text);
+    ASSERT_EQ(host.has_value(), typed);
+    if (typed) {
+      EXPECT_EQ(*host, gain.ToNormalized(gain.Constrain(plain)));
     }
   }
 }
