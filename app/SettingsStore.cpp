@@ -62,7 +62,8 @@ bool SettingsStore::Write(const DeviceSettings& settings, bool replaceUnusable) 
     WriteDeviceSettings(settings, settingsOnly);
     text = settingsOnly.Text();
   }
-  if (iplug::WriteFileAtomically(mPath, text)) {
+  // Its owner can always read it back, also after OK replaced a file of mode 000 or 200.
+  if (iplug::WriteFileAtomically(mPath, text, iplug::EReplacedMode::kKeptOwnerReadWrite)) {
     ++mSaves;
     return true;
   }

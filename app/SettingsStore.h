@@ -2,9 +2,11 @@
 // Where the standalone program keeps its device settings: the file "settings.ini" in
 // ${XDG_CONFIG_HOME:-$HOME/.config}/OrvelNormalizer/ (SettingsFile.h says what it holds). The
 // file is read with a size limit and written whole in one step (a link stays a link,
-// permission bits are kept), keeping the lines the program does not own. A file that is
-// there but cannot be used (larger than 256 KiB, unreadable, not a regular file) is neither
-// read nor replaced by the program's own saves; only the user's confirmed save replaces it.
+// permission bits are kept with read and write for the owner added), keeping the lines the
+// program does not own. A link to anything but a regular file or a missing one is never
+// written through. A file that is there but cannot be used (larger than 256 KiB, unreadable,
+// not a regular file) is neither read nor replaced by the program's own saves; only the
+// user's confirmed save replaces it.
 // Without a configuration folder (neither variable names an absolute path) no file is
 // touched. User-interface thread.
 #include <cstdint>
