@@ -177,7 +177,7 @@ TEST(KeptSettingsFile, AFileThatCannotBeUsedOutlivesEveryAutomaticSaveAndOnlyOkR
   }
 }
 
-TEST(KeptSettingsFile, EveryWriteLeavesAFileItsOwnerCanReadAndWriteSoOkRescuesOneOfMode000Or200) {
+TEST(KeptSettingsFile, OkLeavesAFileItsOwnerCanReadAndWriteWhileTheProgramsOwnSavesKeepItsMode) {
   for (const mode_t mode : {0000, 0200, 0400, 0444, 0640}) {
     orveltest::HostFixture f;
     const fs::path file = f.SettingsFile();
@@ -197,7 +197,8 @@ TEST(KeptSettingsFile, EveryWriteLeavesAFileItsOwnerCanReadAndWriteSoOkRescuesOn
     EXPECT_EQ(f.host->Settings().mBufferSize, readable ? 256u : 512u) << std::oct << mode;
     if (readable) {  // the start's own save
       ASSERT_EQ(::stat(file.c_str(), &status), 0);
-      EXPECT_EQ(status.st_mode & 07777, mode | 0600) << std::oct << mode;
+      EXPECT_EQ(status.st_mode & 07777, mode) << std::oct << mode;
+      EXPECT_EQ(IniDocument(ReadAll(file)).Get("midi", "outchan"), "0") << std::oct << mode;
     } else {
       EXPECT_EQ(Describe(file), before) << std::oct << mode;
     }
