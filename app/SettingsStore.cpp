@@ -48,10 +48,10 @@ bool SettingsStore::Save(const DeviceSettings& settings) { return Write(settings
 
 bool SettingsStore::SaveConfirmed(const DeviceSettings& settings) { return Write(settings, true); }
 
-bool SettingsStore::Write(const DeviceSettings& settings, bool replaceUnusable) {
+bool SettingsStore::Write(const DeviceSettings& settings, bool confirmed) {
   if (mPath.empty()) return false;
   SettingsFileContent file = ReadSettingsFile(mPath);
-  if (file.state == SettingsFileContent::kUnusable && !replaceUnusable) return false;
+  if (file.state == SettingsFileContent::kUnusable && !confirmed) return false;
   WriteDeviceSettings(settings, file.lines);
   std::string text = file.lines.Text();
   if (text.size() > kMaxSettingsBytes) {
@@ -62,7 +62,9 @@ bool SettingsStore::Write(const DeviceSettings& settings, bool replaceUnusable) 
     WriteDeviceSettings(settings, settingsOnly);
     text = settingsOnly.Text();
   }
-  if (iplug::WriteFileAtomically(mPath, text)) {
+  // The confirmed choice must be readable at the next start, also from a file of mode 000.
+  const iplug::EReplacedMode mode = confirmed ? iplug::EReplacedMode::kKeptOwnerReadWrite : iplug::EReplacedMode::kKept;
+  if (iplug::WriteFileAtomically(mPath, text, mode)) {
     ++mSaves;
     return true;
   }

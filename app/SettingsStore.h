@@ -2,9 +2,10 @@
 // Where the standalone program keeps its device settings: the file "settings.ini" in
 // ${XDG_CONFIG_HOME:-$HOME/.config}/OrvelNormalizer/ (SettingsFile.h says what it holds). The
 // file is read with a size limit and written whole in one step (a link stays a link,
-// permission bits are kept), keeping the lines the program does not own. A file that is
-// there but cannot be used (larger than 256 KiB, unreadable, not a regular file) is neither
-// read nor replaced by the program's own saves; only the user's confirmed save replaces it.
+// permission bits are kept), keeping the lines the program does not own. A link to anything
+// but a regular file or a missing one is never written through. A file that is there but
+// cannot be used (larger than 256 KiB, unreadable, not a regular file) is neither read nor
+// replaced by the program's own saves; only the user's confirmed save replaces it.
 // Without a configuration folder (neither variable names an absolute path) no file is
 // touched. User-interface thread.
 #include <cstdint>
@@ -26,7 +27,8 @@ class SettingsStore {
   // written; false before Load and without a configuration folder.
   bool Save(const DeviceSettings& settings);
   // The save of the user's confirmed choice: as Save, but a file that cannot be used is
-  // replaced.
+  // replaced, and the file gains read and write for its owner (one of mode 000 or 200 is
+  // read at the next start).
   bool SaveConfirmed(const DeviceSettings& settings);
 
   // How many times the file has been written.
@@ -35,7 +37,7 @@ class SettingsStore {
   const std::filesystem::path& Path() const { return mPath; }
 
  private:
-  bool Write(const DeviceSettings& settings, bool replaceUnusable);
+  bool Write(const DeviceSettings& settings, bool confirmed);
 
   std::filesystem::path mPath;
   std::uint64_t mSaves = 0;

@@ -78,12 +78,13 @@ bool ReadFileCapped(const std::filesystem::path& path, std::size_t maxBytes, std
   return true;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, EReplacedMode mode) {
   // A symbolic link stays: the file it finally leads to is the one replaced.
   std::filesystem::path target = path;
   struct stat status {};
   int links = 0;
-  while (::lstat(target.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+  bool exists = false;
+  while ((exists = ::lstat(target.c_str(), &status) == 0) && S_ISLNK(status.st_mode)) {
     if (++links > kMaxLinks) return false;  // a loop, or a chain longer than the system follows
     std::string link(PATH_MAX, '\0');  // a link's text is shorter than the longest path
     const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
@@ -91,8 +92,11 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     link.resize(static_cast<std::size_t>(length));
     target = target.parent_path() / link;  // a relative target starts in the link's folder
   }
-  const bool replacing = ::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-  const mode_t mode = replacing ? (status.st_mode & 0777) : 0644;
+  const bool replacing = exists && S_ISREG(status.st_mode);
+  // Renaming over a device or a FIFO that a link leads to would put a file in its place.
+  if (links > 0 && exists && !replacing) return false;
+  mode_t bits = replacing ? (status.st_mode & 0777) : 0644;
+  if (mode == EReplacedMode::kKeptOwnerReadWrite) bits |= S_IRUSR | S_IWUSR;
 
   std::string pattern = target.string() + ".tmp-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -100,7 +104,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   FileDescriptor file(::mkostemp(name.data(), O_CLOEXEC));
   if (file.Get() < 0) return false;
 
-  const bool written = ::fchmod(file.Get(), mode) == 0 && WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0;
+  const bool written = ::fchmod(file.Get(), bits) == 0 && WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0;
   if (file.Close() && written && ::rename(name.data(), target.c_str()) == 0) return true;
   ::unlink(name.data());
   return false;

@@ -134,7 +134,8 @@ bool ReadFileCapped(const std::filesystem::path& path, std::size_t maxBytes, std
   return true;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+// Access rights come from the folder, never from the old file: the owner reads what is written.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, EReplacedMode /*mode*/) {
   fs::path target;
   if (!FinalTarget(path, target)) return false;
   fs::path temporary;

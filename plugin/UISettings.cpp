@@ -39,5 +39,6 @@ void WriteUISettings() {
   if (folder.empty()) return;
   iplug::CreateFolders(folder);
   const bool english = orvelui::gLang.load() == orvelui::kLangEnglish;
-  iplug::WriteFileAtomically(folder / kSettingsFile, english ? "lang=en\r\n" : "lang=cs\r\n");
+  iplug::WriteFileAtomically(folder / kSettingsFile, english ? "lang=en\r\n" : "lang=cs\r\n",
+                             iplug::EReplacedMode::kKeptOwnerReadWrite);
 }

@@ -10,5 +10,6 @@
 void ReadUISettings();
 
 // Writes the current language, creating the folder when needed; the old file is replaced
-// in one step or left untouched.
+// in one step or left untouched. The new file keeps the old one's permission bits with read
+// and write for its owner added, so that the next reader sees the choice.
 void WriteUISettings();

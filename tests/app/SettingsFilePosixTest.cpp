@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "CharacterDevice.h"
 #include "FakePreferencesView.h"
 #include "FileContents.h"
 #include "IniDocument.h"
@@ -38,15 +40,25 @@ TEST_F(Settings, WithoutAConfigurationFolderNothingIsReadOrWritten) {
   EXPECT_FALSE(std::filesystem::exists("relative"));
 }
 
-// Type, permission bits, inode, size, time and a hash of the bytes (or the link's text) of
-// what is at the path: equal descriptions mean it was not touched.
+// Type, permission bits, inode, device numbers, size and time of a file's status.
+std::string Describe(const struct stat& status) {
+  std::ostringstream text;
+  text << std::oct << status.st_mode << std::dec << ' ' << status.st_ino << ' ' << status.st_rdev << ' '
+       << status.st_size << ' ' << status.st_mtim.tv_sec << '.' << status.st_mtim.tv_nsec << ' ';
+  return text.str();
+}
+
+// The status and a hash of the bytes (or the link's text, and the status of what it leads to)
+// of what is at the path: equal descriptions mean it was not touched.
 std::string Describe(const fs::path& path) {
   struct stat status {};
   if (::lstat(path.c_str(), &status) != 0) return "nothing";
   std::ostringstream text;
-  text << std::oct << status.st_mode << std::dec << ' ' << status.st_ino << ' ' << status.st_size << ' '
-       << status.st_mtim.tv_sec << '.' << status.st_mtim.tv_nsec << ' ';
-  if (S_ISLNK(status.st_mode)) text << "-> " << fs::read_symlink(path).string();
+  text << Describe(status);
+  struct stat target {};
+  if (S_ISLNK(status.st_mode))
+    text << "-> " << fs::read_symlink(path).string() << " => "
+         << (::stat(path.c_str(), &target) == 0 ? Describe(target) : "nothing");
   if (S_ISREG(status.st_mode)) text << "bytes " << std::hash<std::string>()(ReadAll(path));
   if (S_ISDIR(status.st_mode))
     for (const auto& entry : fs::directory_iterator(path)) text << entry.path().filename() << ' ';
@@ -59,6 +71,13 @@ struct UnusableFile {
   void (*make)(const fs::path&);
   bool replacedByOk;  // false: nothing can be written there
 };
+
+// A folder beside the settings folder, for what a link leads to.
+fs::path Elsewhere(const fs::path& settingsFile) {
+  const fs::path folder = settingsFile.parent_path().parent_path() / "elsewhere";
+  fs::create_directories(folder);
+  return folder;
+}
 
 std::vector<UnusableFile> UnusableFiles() {
   std::vector<UnusableFile> files = {
@@ -77,6 +96,19 @@ std::vector<UnusableFile> UnusableFiles() {
        false},
       {"a FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, true},
       {"a link to itself", [](const fs::path& path) { fs::create_symlink(path.filename(), path); }, false},
+      {"a link to a FIFO",
+       [](const fs::path& path) {
+         const fs::path fifo = Elsewhere(path) / "fifo";
+         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+         fs::create_symlink(fifo, path);
+       },
+       false},
+      {"a link to a character device",
+       [](const fs::path& path) {
+         const fs::path device = orveltest::HarmlessCharacterDevice(Elsewhere(path));
+         if (!device.empty()) fs::create_symlink(device, path);  // else nothing: the case is left out
+       },
+       false},
   };
   if (::geteuid() != 0) {  // the superuser reads any file
     files.push_back({"unreadable",
@@ -97,6 +129,10 @@ TEST(KeptSettingsFile, AFileThatCannotBeUsedOutlivesEveryAutomaticSaveAndOnlyOkR
     f.devices->midiOut->ports = {"Synth"};
     fs::create_directories(f.SettingsFile().parent_path());
     c.make(f.SettingsFile());
+    if (!fs::exists(fs::symlink_status(f.SettingsFile()))) {
+      std::cerr << c.what << " cannot be made here: that case is left out\n";
+      continue;
+    }
     const std::string before = Describe(f.SettingsFile());
 
     ::testing::internal::CaptureStderr();
@@ -138,6 +174,42 @@ TEST(KeptSettingsFile, AFileThatCannotBeUsedOutlivesEveryAutomaticSaveAndOnlyOkR
       EXPECT_NE(okReport.find("could not be written"), std::string::npos) << c.what << '\n' << okReport;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(f.SettingsFile().parent_path()), {}), 1) << c.what;
+  }
+}
+
+TEST(KeptSettingsFile, OkLeavesAFileItsOwnerCanReadAndWriteWhileTheProgramsOwnSavesKeepItsMode) {
+  for (const mode_t mode : {0000, 0200, 0400, 0444, 0640}) {
+    orveltest::HostFixture f;
+    const fs::path file = f.SettingsFile();
+    fs::create_directories(file.parent_path());
+    ASSERT_TRUE(WriteAll(file, "[audio]\r\nbuffer=256\r\n"));
+    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+    const bool readable = ::access(file.c_str(), R_OK) == 0;  // the superuser reads any file
+    const std::string before = Describe(file);
+    struct stat status {};
+
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(f.host->LoadSettings());
+    if (!readable) {
+      EXPECT_FALSE(f.host->SaveSettings()) << std::oct << mode;
+    }
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(f.host->Settings().mBufferSize, readable ? 256u : 512u) << std::oct << mode;
+    if (readable) {  // the start's own save
+      ASSERT_EQ(::stat(file.c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 07777, mode) << std::oct << mode;
+      EXPECT_EQ(IniDocument(ReadAll(file)).Get("midi", "outchan"), "0") << std::oct << mode;
+    } else {
+      EXPECT_EQ(Describe(file), before) << std::oct << mode;
+    }
+
+    f.host->Settings().mBufferSize = 1024;
+    EXPECT_TRUE(f.host->SaveConfirmedSettings()) << std::oct << mode;  // OK in Preferences
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode | 0600) << std::oct << mode;
+    f.MakeHost();  // the next start reads what was confirmed
+    EXPECT_TRUE(f.host->LoadSettings());
+    EXPECT_EQ(f.host->Settings().mBufferSize, 1024u) << std::oct << mode;
   }
 }
 

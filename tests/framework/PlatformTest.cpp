@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "CharacterDevice.h"
 #include "FileContents.h"
 #include "FileIO.h"
 #include "FileSizeLimit.h"
@@ -118,16 +120,32 @@ mode_t PermissionBits(const fs::path& path) {
   return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
-TEST(Platform, AnAtomicWriteKeepsThePermissionBitsOfTheFileItReplaces) {
+TEST(Platform, AnAtomicWriteKeepsThePermissionBitsOfTheFileItReplacesAddingOwnerReadAndWriteWhenAsked) {
   const orveltest::TempHome temp;
-  for (const mode_t mode : {0444, 0600, 0640, 0755, 0000}) {
-    const fs::path file = temp.Root() / ("mode " + std::to_string(mode));
-    WriteRaw(file, "old");
-    ASSERT_EQ(::chmod(file.c_str(), mode), 0);
-    ASSERT_TRUE(iplug::WriteFileAtomically(file, "new")) << std::oct << mode;
-    EXPECT_EQ(PermissionBits(file), mode) << std::oct << mode;
+  constexpr iplug::EReplacedMode kKept = iplug::EReplacedMode::kKept;
+  constexpr iplug::EReplacedMode kOwnerReadWrite = iplug::EReplacedMode::kKeptOwnerReadWrite;
+  struct Case {
+    mode_t before;  // 01000: no file there
+    iplug::EReplacedMode mode;
+    mode_t after;
+  };
+  const Case cases[] = {
+      {0444, kKept, 0444},           {0600, kKept, 0600},           {0640, kKept, 0640},
+      {0755, kKept, 0755},           {0000, kKept, 0000},           {01000, kKept, 0644},
+      {0000, kOwnerReadWrite, 0600}, {0200, kOwnerReadWrite, 0600}, {0444, kOwnerReadWrite, 0644},
+      {0640, kOwnerReadWrite, 0640}, {0075, kOwnerReadWrite, 0675}, {01000, kOwnerReadWrite, 0644},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    const fs::path file = temp.Root() / ("file " + std::to_string(++number));
+    if (c.before != 01000) {
+      WriteRaw(file, "old");
+      ASSERT_EQ(::chmod(file.c_str(), c.before), 0);
+    }
+    ASSERT_TRUE(iplug::WriteFileAtomically(file, "new", c.mode)) << number;
+    EXPECT_EQ(PermissionBits(file), c.after) << number;
     ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
-    EXPECT_EQ(ReadAll(file), "new") << std::oct << mode;
+    EXPECT_EQ(ReadAll(file), "new") << number;
   }
   const fs::path fifo = temp.Root() / "fifo";  // not a regular file: replaced by a new one
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -201,6 +219,55 @@ TEST(Platform, AnAtomicWriteThroughALinkThatLeadsNowhereFailsAndChangesNothing) 
   EXPECT_FALSE(fs::exists(temp.Root() / "missing"));
   EXPECT_TRUE(iplug::WriteFileAtomically(dir / "x1", "new"));  // 39 links: still followed
   EXPECT_EQ(ReadAll(dir / "x40"), "new");
+}
+
+// Type, inode and device numbers of what the path finally leads to.
+std::string Identity(const fs::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return "nothing";
+  return std::to_string(status.st_mode) + " " + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) +
+         " " + std::to_string(status.st_rdev);
+}
+
+TEST(Platform, AnAtomicWriteThroughALinkToAnythingButAFileFailsAndLeavesWhatItLeadsTo) {
+  const orveltest::TempHome temp;
+  const fs::path dir = temp.Root() / "config";
+  const fs::path elsewhere = temp.Root() / "elsewhere";
+  fs::create_directories(dir);
+  fs::create_directories(elsewhere / "folder");
+  WriteRaw(elsewhere / "folder" / "inside", "keep");
+  ASSERT_EQ(::mkfifo((elsewhere / "fifo").c_str(), 0600), 0);
+  fs::create_symlink("fifo", elsewhere / "fifo link");
+  struct Case {
+    const char* what;
+    fs::path target;  // what the link leads to
+  };
+  std::vector<Case> cases = {
+      {"a FIFO", elsewhere / "fifo"},
+      {"a link to a FIFO", elsewhere / "fifo link"},
+      {"a folder", elsewhere / "folder"},
+  };
+  const fs::path device = orveltest::HarmlessCharacterDevice(elsewhere);
+  if (!device.empty())
+    cases.push_back({"a character device", device});
+  else
+    std::cerr << "no character device to lead a link to: that case is left out\n";
+  const int entries = orveltest::EntriesIn(elsewhere);
+  for (const Case& c : cases) {
+    const fs::path link = dir / "settings.ini";
+    fs::remove(link);
+    fs::create_symlink(c.target, link);
+    const std::string before = Identity(c.target);
+    for (const iplug::EReplacedMode mode : {iplug::EReplacedMode::kKept, iplug::EReplacedMode::kKeptOwnerReadWrite})
+      EXPECT_FALSE(iplug::WriteFileAtomically(link, "new", mode)) << c.what;
+    EXPECT_EQ(Identity(c.target), before) << c.what;
+    ASSERT_TRUE(fs::is_symlink(link)) << c.what;
+    EXPECT_EQ(fs::read_symlink(link), c.target) << c.what;
+    EXPECT_EQ(orveltest::EntriesIn(dir), 1) << c.what;
+    EXPECT_EQ(orveltest::EntriesIn(elsewhere), entries) << c.what;  // no temporary file beside the target
+  }
+  EXPECT_EQ(ReadAll(elsewhere / "folder" / "inside"), "keep");
+  EXPECT_EQ(orveltest::EntriesIn(elsewhere / "folder"), 1);
 }
 
 TEST(Platform, AnAtomicWriteIntoAFolderThatCannotBeWrittenFailsAndKeepsTheFile) {
