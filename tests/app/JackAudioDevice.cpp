@@ -92,9 +92,9 @@ class JackHost : public ::testing::Test {
     const LatencySpan toPlayback = plus(probe.Latency("system:playback_1", JackPlaybackLatency));
     const std::vector<LatencySpan> expected{fromCapture, fromCapture, toPlayback, toPlayback};
     orveltest::WaitFor([&] { return probe.PassedLatencies("RtApiJack") == expected; });
-    EXPECT_EQ(probe.PassedLatencies("RtApiJack"), expected) << "outports' capture, then inports' playback latency";
-    RecordProperty("systemCaptureLatency", std::to_string(probe.Latency("system:capture_1", JackCaptureLatency).second));
-    RecordProperty("systemPlaybackLatency", std::to_string(probe.Latency("system:playback_1", JackPlaybackLatency).second));
+    EXPECT_EQ(probe.PassedLatencies("RtApiJack"), expected) << "outports: capture, inports: playback latency";
+    RecordProperty("systemCaptureLatency", std::to_string(fromCapture.second - latency));
+    RecordProperty("systemPlaybackLatency", std::to_string(toPlayback.second - latency));
   }
 
   // JACK at its own rate; both device names unknown, so the host takes JACK's default device.

@@ -113,7 +113,6 @@ int JackTestClient::Process(jack_nframes_t frames, void* self) noexcept {
   return 0;
 }
 
-
 SineFit JackTestClient::FitSine(double phaseStep, std::size_t end, std::size_t window) const {
   double inPhase = 0.0, quadrature = 0.0, energy = 0.0;
   for (std::size_t k = end - window; k < end; ++k) {
@@ -176,7 +175,8 @@ std::optional<SineFit> SineThroughClient(const std::string& client, double frequ
     for (const std::string& port : sink.Connections(inports[c])) sink.Disconnect(port, inports[c]);
     for (const std::string& port : sink.Connections(outports[c])) sink.Disconnect(outports[c], port);
     const std::string channel = std::to_string(c + 1);
-    if (!source.Connect("orvelsource:out_" + channel, inports[c]) || !sink.Connect(outports[c], "orvelsink:in_" + channel))
+    if (!source.Connect("orvelsource:out_" + channel, inports[c]) ||
+        !sink.Connect(outports[c], "orvelsink:in_" + channel))
       return fail("the test's clients could not be connected");
   }
   const auto window = static_cast<std::size_t>(5.0 * static_cast<double>(source.SampleRate()) / frequency);

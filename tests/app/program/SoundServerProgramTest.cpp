@@ -167,6 +167,7 @@ TEST_F(SoundServerProgram, OnAJackServerWithoutCapturePortsThePortsReportThePlug
   if (!orveltest::ServerProcess::Installed("jackd")) GTEST_SKIP() << "jackd is not installed";
   orveltest::JackServer server(orveltest::JackServer::Options{.captureChannels = 0});
   ASSERT_TRUE(server.Ready()) << "the JACK server did not start";
+  // The output device stored: under JACK the host looks the input up by its name.
   WriteSettings("driver=1\r\noutdev=system\r\nsr=48000\r\n");
   auto program = Start({});
   const ::Window main = MainWindow();
@@ -187,7 +188,7 @@ TEST_F(SoundServerProgram, OnAJackServerWithoutCapturePortsThePortsReportThePlug
         {kLatency, kLatency}, {kLatency, kLatency}, {playback + kLatency, playback + kLatency},
         {playback + kLatency, playback + kLatency}};
     WaitFor([&] { return probe.PassedLatencies("RtApiJack") == expected; });
-    EXPECT_EQ(probe.PassedLatencies("RtApiJack"), expected) << "outports' capture, then inports' playback latency";
+    EXPECT_EQ(probe.PassedLatencies("RtApiJack"), expected) << "outports: capture, inports: playback latency";
 
     // A sine wired to the inports by hand comes out of the outports raised towards the target,
     // the plug-in's latency later.
