@@ -40,6 +40,9 @@ struct AudioStreamRequest {
   std::uint32_t inputDevice = 0;
   std::uint32_t inputChannels = 0;
   std::uint32_t sampleRate = 0;
+  // How late the callback's output follows its input (the plug-in's latency), for a driver
+  // that reports it to its sound server; the others ignore it.
+  std::uint32_t latencyFrames = 0;
 };
 
 class IAudioBackend {

@@ -27,7 +27,6 @@ bool AudioStream::Start(std::uint32_t inputDevice, std::uint32_t outputDevice, s
   if (!mDriver) return false;
   const auto nIn = static_cast<std::uint32_t>(mPlug.NInputChannels());
   const auto nOut = static_cast<std::uint32_t>(mPlug.NOutputChannels());
-  const AudioStreamRequest request{outputDevice, nOut, inputDevice, nIn, sampleRate};
   mBufferFrames = bufferFrames;
   mBlockPosition = 0;
   mCallbacksSinceStart = 0;
@@ -36,6 +35,8 @@ bool AudioStream::Start(std::uint32_t inputDevice, std::uint32_t outputDevice, s
   mDone.store(false, std::memory_order_relaxed);
   mEnded.store(false, std::memory_order_relaxed);
   mPlug.PrepareProcessing(mSampleRate, static_cast<int>(kBlockFrames));
+  const auto latency = static_cast<std::uint32_t>(mPlug.GetPlugin().GetLatency());  // the reset's
+  const AudioStreamRequest request{outputDevice, nOut, inputDevice, nIn, sampleRate, latency};
   mInputPointers.assign(nIn, nullptr);
   mOutputPointers.assign(nOut, nullptr);
   if (!mDriver->OpenStream(request, mBufferFrames, &Callback, &EndCallback, this)) return false;

@@ -46,9 +46,10 @@ class AudioStream {
   void SetEndFunc(std::function<void()> ended) { mOnEnded = std::move(ended); }
 
   // (Re)opens and starts a duplex stream of the plug-in's channel counts on the devices,
-  // after preparing the plug-in for kBlockFrames blocks at the rate. False without a driver
-  // object or when it did not start (the library's message is on the standard error stream);
-  // a stream that opened but did not start stays open until the next close or start.
+  // after preparing the plug-in for kBlockFrames blocks at the rate; the driver hears of the
+  // latency the plug-in reports after that reset. False without a driver object or when it
+  // did not start (the library's message is on the standard error stream); a stream that
+  // opened but did not start stays open until the next close or start.
   bool Start(std::uint32_t inputDevice, std::uint32_t outputDevice, std::uint32_t sampleRate,
              std::uint32_t bufferFrames);
   // Fades a running stream out (waiting for the audio thread's last callback for three

@@ -47,6 +47,7 @@ class JackStream {
     std::string outputDevice, inputDevice;
     std::uint32_t outputChannels = 0, inputChannels = 0;
     std::uint32_t sampleRate = 0;
+    jack_nframes_t latency = 0;  // from the callback's input to its output
     AudioStreamCallback callback = nullptr;
     AudioStreamEndCallback ended = nullptr;
     void* userData = nullptr;
@@ -60,7 +61,8 @@ class JackStream {
   JackStream& operator=(const JackStream&) = delete;
 
   // Opens the client and registers its ports; false, with the reason printed, when the server
-  // or a device is missing or runs at another rate.
+  // is missing or runs at another rate, or the output device has fewer ports to play to than
+  // the stream has outports.
   bool Open(std::uint32_t& bufferFrames) {
     mClient = OpenJackClient(kStreamClientName);
     if (!mClient) return Fail("JACK: no server is running");
@@ -69,8 +71,7 @@ class JackStream {
     if (rate != mSetup.sampleRate)
       return Fail("JACK: the requested sample rate (" + std::to_string(mSetup.sampleRate) +
                   ") is different than the server's rate (" + std::to_string(rate) + ")");
-    if (DevicePorts(mClient, mSetup.outputDevice, JackPortIsInput).size() < mSetup.outputChannels ||
-        DevicePorts(mClient, mSetup.inputDevice, JackPortIsOutput).size() < mSetup.inputChannels)
+    if (DevicePorts(mClient, mSetup.outputDevice, JackPortIsInput).size() < mSetup.outputChannels)
       return Fail("JACK: the device has fewer channels than the stream needs");
     const jack_nframes_t period = jack_get_buffer_size(mClient);
     if (period > kMaxPeriodFrames) return Fail("JACK: the server's period is too long");
@@ -80,21 +81,24 @@ class JackStream {
         !RegisterPorts(mInputs, "inport ", mSetup.inputChannels, JackPortIsInput))
       return Fail("JACK: the stream's ports could not be registered");
     jack_set_process_callback(mClient, &Process, this);
+    jack_set_latency_callback(mClient, &OnLatency, this);
     jack_on_info_shutdown(mClient, &OnShutdown, this);
     bufferFrames = period;
     return true;
   }
 
-  // Activates the client and connects its ports to the first ones of the devices.
+  // Activates the client and connects its outports to the first ports of the output device,
+  // and as many inports as the input device has ports to capture from to the first of those:
+  // the others stay unconnected, for the user to wire.
   bool Start() {
     if (!Alive() || jack_activate(mClient) != 0) return Fail("JACK: the stream could not be started");
     mActive.store(true);
     const std::vector<std::string> playback = DevicePorts(mClient, mSetup.outputDevice, JackPortIsInput);
     const std::vector<std::string> capture = DevicePorts(mClient, mSetup.inputDevice, JackPortIsOutput);
-    bool connected = playback.size() >= mOutputs.size() && capture.size() >= mInputs.size();
+    bool connected = playback.size() >= mOutputs.size();
     for (std::size_t c = 0; connected && c < mOutputs.size(); ++c)
       connected = jack_connect(mClient, jack_port_name(mOutputs[c]), playback[c].c_str()) == 0;
-    for (std::size_t c = 0; connected && c < mInputs.size(); ++c)
+    for (std::size_t c = 0; connected && c < std::min(mInputs.size(), capture.size()); ++c)
       connected = jack_connect(mClient, capture[c].c_str(), jack_port_name(mInputs[c])) == 0;
     if (connected) return true;
     Stop();
@@ -157,6 +161,27 @@ class JackStream {
       for (std::size_t i = 0; i < n; ++i) out[i] = silent ? 0.0f : static_cast<float>(from[i]);
     }
     return 0;
+  }
+
+  // libjack's thread, whenever the server recomputes latencies: what reaches the inports comes
+  // out of the outports mSetup.latency frames later. The capture latency of the inports plus
+  // that goes onto the outports, the playback latency of the outports plus that onto the
+  // inports; the span over the ports of a side, as any input reaches every output.
+  static void OnLatency(jack_latency_callback_mode_t mode, void* arg) {
+    const JackCallbackScope scope;
+    auto* stream = static_cast<JackStream*>(arg);
+    const bool capture = mode == JackCaptureLatency;
+    const std::vector<jack_port_t*>& from = capture ? stream->mInputs : stream->mOutputs;
+    const std::vector<jack_port_t*>& to = capture ? stream->mOutputs : stream->mInputs;
+    jack_nframes_t min = 0, max = 0;
+    for (std::size_t c = 0; c < from.size(); ++c) {
+      jack_latency_range_t port{0, 0};
+      jack_port_get_latency_range(from[c], mode, &port);
+      min = c == 0 ? port.min : std::min<jack_nframes_t>(min, port.min);
+      max = std::max<jack_nframes_t>(max, port.max);
+    }
+    jack_latency_range_t range{min + stream->mSetup.latency, max + stream->mSetup.latency};
+    for (jack_port_t* port : to) jack_port_set_latency_range(port, mode, &range);
   }
 
   // libjack's thread: the server has ended or shut this client down.
@@ -230,6 +255,7 @@ class JackAudioBackend final : public IAudioBackend {
     if (request.inputChannels > 0) setup.inputDevice = mDevices[request.inputDevice].name;
     setup.inputChannels = request.inputChannels;
     setup.sampleRate = request.sampleRate;
+    setup.latency = request.latencyFrames;
     setup.callback = callback;
     setup.ended = ended;
     setup.userData = userData;

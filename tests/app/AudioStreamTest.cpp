@@ -69,6 +69,28 @@ TEST_F(AudioStreamAlone, StartPreparesThePlugInThenOpensADuplexStreamOfItsChanne
   EXPECT_EQ(plug->BlockFrames(), (std::vector<int>{64, 32, 32, 64}));
 }
 
+// Reports a latency of a frame per kilohertz of the rate it was reset at, as filters whose
+// length follows the rate do.
+class RateLatencyPlugin final : public AppTestPlugin {
+ public:
+  void OnReset() override {
+    AppTestPlugin::OnReset();
+    SetLatency(static_cast<int>(GetSampleRate() / 1000.0));
+  }
+};
+
+TEST(AudioStreamLatency, EachStreamTellsTheDriverTheLatencyThePlugInReportsAfterItsResetAtTheStreamsRate) {
+  iplug::IPlugAPP app(std::make_unique<RateLatencyPlugin>());
+  const auto state = std::make_shared<FakeAudioState>();
+  state->devices = {{0, Device("Built-in", 2, 2, true)}};
+  AudioStream stream(app);
+  stream.SetDriver(std::make_unique<FakeAudioBackend>(state));
+  for (const std::uint32_t rate : {44100u, 96000u, 48000u}) {
+    ASSERT_TRUE(stream.Start(0, 0, rate, 512)) << rate;
+    EXPECT_EQ(state->opened.back().latencyFrames, rate / 1000) << rate;
+  }
+}
+
 TEST_F(AudioStreamAlone, WithoutADriverNothingStartsAndAFailedStartLeavesNoRunningStream) {
   stream->SetDriver(nullptr);
   EXPECT_EQ(stream->Driver(), nullptr);

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "DeviceHost.h"
 #include "FileContents.h"
@@ -16,18 +20,34 @@ namespace {
 
 using orveltest::JackServer;
 using orveltest::JackTestClient;
+using orveltest::LatencySpan;
+using orveltest::SineFit;
+
+// A sine through the host's stream. One sine period is 960 frames: the delay comes out
+// unambiguous up to three missed cycles, and the gain's rise hardly bends the phase (that
+// bend grows as the frequency falls).
+constexpr double kFrequency = 50.0;
+constexpr double kAmplitude = 0.03;                               // far below the -14 LUFS target
+constexpr std::size_t kSettle = 3 * JackServer::kSampleRate / 2;  // the gain rises for 1.5 s first
+
+// The plug-in's latency, as an impulse through it shows.
+struct RateLatency {
+  int sampleRate;
+  jack_nframes_t latency;
+};
+constexpr RateLatency kAt48k{48000, 161};
+constexpr RateLatency kAt44k{44100, 153};
 
 class JackHost : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!orveltest::ServerProcess::Installed("jackd"))
       GTEST_SKIP() << "jackd is not installed (scripts/install-deps.sh installs jackd2)";
-    server = std::make_unique<JackServer>();
+    server = std::make_unique<JackServer>(serverOptions);
     ASSERT_TRUE(server->Ready()) << "the JACK server did not start";
-    // JACK at its own rate; both device names unknown, so the host takes JACK's default device.
     const std::filesystem::path folder = home.ConfigHome() / "OrvelNormalizer";
     std::filesystem::create_directories(folder);
-    ASSERT_TRUE(orveltest::WriteAll(folder / "settings.ini", "[audio]\r\ndriver=1\r\nsr=48000\r\n"));
+    ASSERT_TRUE(orveltest::WriteAll(folder / "settings.ini", "[audio]\r\n" + storedAudio));
     MakeHost();
   }
   void TearDown() override { host.reset(); }
@@ -40,6 +60,46 @@ class JackHost : public ::testing::Test {
     ASSERT_TRUE(host->Initialize());
   }
 
+  // The sine through the host's stream (SineThroughClient), heard after the settling time.
+  std::optional<SineFit> SineThroughTheStream() {
+    std::string why;
+    const std::optional<SineFit> fit = orveltest::SineThroughClient("RtApiJack", kFrequency, kAmplitude, kSettle, why);
+    if (!fit) ADD_FAILURE() << why;
+    return fit;
+  }
+
+  // The output rises by more than 6 dB towards the target, and comes out exactly the
+  // plug-in's latency after the input: the stream processes each cycle's input in that same
+  // cycle, as the source, the host and the sink run one after the other.
+  void ExpectProcessedAfterThePlugInsLatency(const SineFit& heard) {
+    RecordProperty("residue", std::to_string(heard.residue));
+    RecordProperty("delayFrames", std::to_string(heard.delay));
+    RecordProperty("gainDb", std::to_string(20.0 * std::log10(heard.rms * std::numbers::sqrt2 / kAmplitude)));
+    EXPECT_NEAR(heard.delay, host->Plug().GetPlugin().GetLatency(), 0.5);
+    EXPECT_GT(heard.rms, 2.0 * kAmplitude / std::numbers::sqrt2);
+    EXPECT_LT(heard.rms, 1.0);
+  }
+
+  // The host's ports report the latency beyond what the server's own ports add (a capture
+  // port its capture latency, a playback port its playback latency): the outports the capture
+  // latency of what feeds the inports plus the plug-in's, the inports the playback latency of
+  // what the outports feed plus the plug-in's. JACK computes them on its own threads: waits
+  // for them a while.
+  void ExpectThePortsToReport(jack_nframes_t latency) {
+    const JackTestClient probe("orvelprobe", 0, 0, 0.0, 0.0, 0);
+    const auto plus = [latency](LatencySpan own) { return LatencySpan{own.first + latency, own.second + latency}; };
+    const LatencySpan fromCapture = plus(probe.Latency("system:capture_1", JackCaptureLatency));  // 0, 0 without
+    const LatencySpan toPlayback = plus(probe.Latency("system:playback_1", JackPlaybackLatency));
+    const std::vector<LatencySpan> expected{fromCapture, fromCapture, toPlayback, toPlayback};
+    orveltest::WaitFor([&] { return probe.PassedLatencies("RtApiJack") == expected; });
+    EXPECT_EQ(probe.PassedLatencies("RtApiJack"), expected) << "outports: capture, inports: playback latency";
+    RecordProperty("systemCaptureLatency", std::to_string(fromCapture.second - latency));
+    RecordProperty("systemPlaybackLatency", std::to_string(toPlayback.second - latency));
+  }
+
+  // JACK at its own rate; both device names unknown, so the host takes JACK's default device.
+  std::string storedAudio = "driver=1\r\nsr=48000\r\n";
+  JackServer::Options serverOptions;
   orveltest::TempHome home;
   std::unique_ptr<JackServer> server;
   std::vector<std::string> messages;
@@ -52,86 +112,55 @@ TEST_F(JackHost, ADuplexStreamAtJacksPeriodCarriesAClientsSineThroughThePlugIn) 
   EXPECT_EQ(host->Settings().mAudioOutputDevice, "system");  // the default device, saved
   EXPECT_EQ(host->StreamBufferFrames(), static_cast<std::uint32_t>(JackServer::kPeriodFrames));  // not 512
   EXPECT_TRUE(messages.empty());
+  const std::optional<SineFit> heard = SineThroughTheStream();
+  ASSERT_TRUE(heard);
+  ExpectProcessedAfterThePlugInsLatency(*heard);
+}
 
-  // A source and a sink client take the place of the system ports on the host's stream.
-  // One sine period is 960 frames: the delay comes out unambiguous up to three missed cycles,
-  // and the gain's rise hardly bends the phase (that bend grows as the frequency falls).
-  constexpr double kFrequency = 50.0;
-  constexpr double kAmplitude = 0.03;  // far below the -14 LUFS target
-  constexpr double kMaxResidue = 0.01;  // the gain's rise over five periods leaves far less
-  constexpr auto kSinePeriod = static_cast<std::size_t>(JackServer::kSampleRate / kFrequency);
-  const std::size_t kSettle = 3 * JackServer::kSampleRate / 2;  // the gain rises for 1.5 s first
-  const std::size_t kFrames = 10 * JackServer::kSampleRate;
-  JackTestClient source("orvelsource", 2, 0, kFrequency, kAmplitude, 0);
-  JackTestClient sink("orvelsink", 0, 2, 0.0, 0.0, kFrames);
-  ASSERT_TRUE(source.Active() && sink.Active());
-  const auto hostInputs = sink.Ports("^RtApiJack:", JackPortIsInput);
-  const auto hostOutputs = sink.Ports("^RtApiJack:", JackPortIsOutput);
-  ASSERT_EQ(hostInputs.size(), 2u);
-  ASSERT_EQ(hostOutputs.size(), 2u);
-  for (std::size_t c = 0; c < 2; ++c) {
-    const std::string channel = std::to_string(c + 1);
-    sink.Disconnect("system:capture_" + channel, hostInputs[c]);
-    sink.Disconnect(hostOutputs[c], "system:playback_" + channel);
-    ASSERT_TRUE(source.Connect("orvelsource:out_" + channel, hostInputs[c]));
-    ASSERT_TRUE(sink.Connect(hostOutputs[c], "orvelsink:in_" + channel));
+// A server that has no ports to capture from, as on a card that only plays.
+class JackHostWithoutCapture : public JackHost {
+ protected:
+  JackHostWithoutCapture() {
+    serverOptions.captureChannels = 0;
+    storedAudio += "outdev=system\r\n";  // the host finds the input (the output device under JACK) by this name
   }
+};
 
-  // The first five sine periods after the settling time that the sink heard whole, with no
-  // xrun of the server near them and nothing but a sine in them (a busy machine may need a
-  // few tries; a cycle some client missed without an xrun leaves a gap or a repeat, which
-  // the fit's residue shows): the sine's phase there gives the delay, its level the gain.
-  const std::vector<float>& out = sink.Recording();
-  const std::size_t window = 5 * kSinePeriod;
-  const double step = source.PhaseStep();
-  struct SineFit {
-    double delay = 0.0;  // frames, within one sine period
-    double rms = 0.0;
-    double residue = 1.0;  // the share of the energy the fitted sine leaves
-  };
-  const auto fit = [&](std::size_t end) {
-    double inPhase = 0.0, quadrature = 0.0, energy = 0.0;
-    for (std::size_t k = end - window; k < end; ++k) {
-      const double angle = step * (static_cast<double>(sink.FirstFrameTime()) + static_cast<double>(k));
-      inPhase += out[k] * std::sin(angle);
-      quadrature += out[k] * std::cos(angle);
-      energy += static_cast<double>(out[k]) * out[k];
-    }
-    SineFit result;
-    result.delay = std::atan2(-quadrature, inPhase) / step;
-    if (result.delay < 0.0) result.delay += static_cast<double>(kSinePeriod);
-    result.rms = std::sqrt(energy / static_cast<double>(window));
-    const double fitted = 2.0 * (inPhase * inPhase + quadrature * quadrature) / static_cast<double>(window);
-    if (energy > 0.0) result.residue = std::max(0.0, energy - fitted) / energy;
-    return result;
-  };
-  const auto clean = [&](std::size_t end) {
-    const auto first = out.begin() + static_cast<std::ptrdiff_t>(end - window);
-    if (std::any_of(first, first + static_cast<std::ptrdiff_t>(window), [](float x) { return std::isnan(x); }))
-      return false;
-    const jack_nframes_t start = sink.FirstFrameTime() + static_cast<jack_nframes_t>(end - window);
-    const std::vector<jack_nframes_t> xruns = sink.Xruns();
-    return std::none_of(xruns.begin(), xruns.end(), [&](jack_nframes_t t) {
-      return t + JackServer::kPeriodFrames >= start && t <= start + window + JackServer::kPeriodFrames;
-    }) && fit(end).residue < kMaxResidue;
-  };
-  std::size_t end = kSettle + window;
-  for (; end <= kFrames; end += JackServer::kPeriodFrames) {
-    ASSERT_TRUE(orveltest::WaitFor([&] { return sink.Recorded() >= end; })) << "the sink stopped at " << sink.Recorded();
-    if (clean(end)) break;
+TEST_F(JackHostWithoutCapture, TheStreamPlaysWithItsInportsLeftUnconnectedForTheUserToWire) {
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  EXPECT_TRUE(messages.empty());
+  ASSERT_TRUE(orveltest::AudioFlows(*host));
+  {
+    const JackTestClient probe("orvelprobe", 0, 0, 0.0, 0.0, 0);
+    EXPECT_EQ(probe.Ports("^RtApiJack:", JackPortIsInput),
+              (std::vector<std::string>{"RtApiJack:inport 0", "RtApiJack:inport 1"}));
+    EXPECT_TRUE(probe.Connections("RtApiJack:inport 0").empty());
+    EXPECT_TRUE(probe.Connections("RtApiJack:inport 1").empty());
+    EXPECT_EQ(probe.Connections("RtApiJack:outport 0"), std::vector<std::string>{"system:playback_1"});
+    EXPECT_EQ(probe.Connections("RtApiJack:outport 1"), std::vector<std::string>{"system:playback_2"});
   }
-  ASSERT_LE(end, kFrames) << "no clean stretch in 10 s (" << sink.Xruns().size() << " xruns)";
-  const SineFit heard = fit(end);
-  const double delay = heard.delay;
-  // The plug-in's reported latency and nothing more: the stream processes each cycle's input
-  // in that same cycle, as the source, the host and the sink run one after the other.
-  EXPECT_NEAR(delay, host->Plug().GetPlugin().GetLatency(), 0.5);
-  const double outputRms = heard.rms;
-  RecordProperty("residue", std::to_string(heard.residue));
-  RecordProperty("delayFrames", std::to_string(delay));
-  RecordProperty("gainDb", std::to_string(20.0 * std::log10(outputRms * std::numbers::sqrt2 / kAmplitude)));
-  EXPECT_GT(outputRms, 2.0 * kAmplitude / std::numbers::sqrt2);  // raised by more than 6 dB towards the target
-  EXPECT_LT(outputRms, 1.0);
+  ExpectThePortsToReport(kAt48k.latency);
+  const std::optional<SineFit> heard = SineThroughTheStream();
+  ASSERT_TRUE(heard);
+  ExpectProcessedAfterThePlugInsLatency(*heard);
+}
+
+TEST_F(JackHost, ThePortsReportThePlugInsLatencyAndAServerBackAtAnotherRateTheLatencyThere) {
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  EXPECT_EQ(host->Plug().GetPlugin().GetLatency(), static_cast<int>(kAt48k.latency));
+  ExpectThePortsToReport(kAt48k.latency);
+
+  // The stream ends with its server; the next one runs at the new server's rate.
+  server.reset();
+  orveltest::ExpectTheEndHandledOnce(*host, posted, messages);
+  server = std::make_unique<JackServer>(JackServer::Options{.sampleRate = kAt44k.sampleRate});
+  ASSERT_TRUE(server->Ready()) << "the JACK server did not start again";
+  host->CreateAudioDriver();
+  host->ProbeAudioDevices();
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  EXPECT_EQ(host->Settings().mSampleRate, static_cast<std::uint32_t>(kAt44k.sampleRate));
+  EXPECT_EQ(host->Plug().GetPlugin().GetLatency(), static_cast<int>(kAt44k.latency));
+  ExpectThePortsToReport(kAt44k.latency);
 }
 
 TEST_F(JackHost, AServerThatDiesEndsTheStreamOnceAndAStartAfterItsReturnPlaysAgain) {
@@ -171,7 +200,7 @@ TEST_F(JackHost, TheStreamRunsAtTheServersRateWhenTheStoredRateDiffersAndTheSett
   }
 }
 
-TEST_F(JackHost, TheDriverListsTheServersClientsAsDevicesAndOpensOnlyWhatTheServerCanRun) {
+TEST_F(JackHost, TheDriverListsTheServersClientsAsDevicesAndOpensWhatTheServerCanRunOnThePortsTheyHave) {
   const JackTestClient other("orvelother", 1, 3, 0.0, 0.0, 0);  // 1 port to capture from, 3 to play to
   ASSERT_TRUE(other.Active());
   const std::unique_ptr<IAudioBackend> jack = MakeJackAudioBackend();
@@ -194,19 +223,39 @@ TEST_F(JackHost, TheDriverListsTheServersClientsAsDevicesAndOpensOnlyWhatTheServ
     std::fill_n(static_cast<double*>(output), 2 * frames, 0.0);
     return kStreamGoOn;
   };
+  // What the stream's ports are connected to once it started, outports first; empty when it
+  // did not start.
+  using Wiring = std::vector<std::vector<std::string>>;
   const auto open = [&](AudioStreamRequest request) {
     std::uint32_t frames = 512;
     const bool opened = jack->OpenStream(request, frames, silence, [](void*) noexcept {}, nullptr);
-    const bool started = opened && jack->StartStream();
-    const std::size_t ports = other.Ports("^RtApiJack:", 0).size();
+    Wiring wiring;
+    if (opened && jack->StartStream())
+      for (const std::string& port : other.Ports("^RtApiJack:", 0)) wiring.push_back(other.Connections(port));
     jack->CloseStream();
-    return started ? ports : 0;
+    return wiring;
   };
-  EXPECT_EQ(open({0, 2, 0, 2, JackServer::kSampleRate}), 4u);
-  EXPECT_EQ(open({1, 2, 1, 1, JackServer::kSampleRate}), 3u);  // plays to orvelother, captures from it
-  EXPECT_EQ(open({0, 2, 0, 2, 44100}), 0u);                     // not the server's rate
-  EXPECT_EQ(open({1, 2, 1, 2, JackServer::kSampleRate}), 0u);  // orvelother has one port to capture from
-  EXPECT_EQ(open({5, 2, 0, 2, JackServer::kSampleRate}), 0u);  // no such device
+  struct Case {
+    AudioStreamRequest request;
+    Wiring wiring;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{0, 2, 0, 2, JackServer::kSampleRate},
+       {{"system:playback_1"}, {"system:playback_2"}, {"system:capture_1"}, {"system:capture_2"}},
+       "duplex on the system ports"},
+      {{1, 2, 1, 1, JackServer::kSampleRate},
+       {{"orvelother:in_1"}, {"orvelother:in_2"}, {"orvelother:out_1"}},
+       "plays to orvelother, captures from it"},
+      {{1, 2, 1, 2, JackServer::kSampleRate},
+       {{"orvelother:in_1"}, {"orvelother:in_2"}, {"orvelother:out_1"}, {}},
+       "orvelother has one port to capture from: the second inport stays unconnected"},
+      {{1, 2, 0, 0, JackServer::kSampleRate}, {{"orvelother:in_1"}, {"orvelother:in_2"}}, "output only"},
+      {{0, 2, 0, 2, 44100}, {}, "not the server's rate"},
+      {{1, 4, 1, 2, JackServer::kSampleRate}, {}, "orvelother has three ports to play to"},
+      {{5, 2, 0, 2, JackServer::kSampleRate}, {}, "no such device"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(open(c.request), c.wiring) << c.what;
   EXPECT_FALSE(jack->IsStreamOpen());
 }
 

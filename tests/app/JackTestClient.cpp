@@ -1,9 +1,11 @@
 #include "JackTestClient.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <thread>
 
 namespace orveltest {
 
@@ -46,6 +48,35 @@ bool JackTestClient::Disconnect(const std::string& source, const std::string& de
   return jack_disconnect(mClient, source.c_str(), destination.c_str()) == 0;
 }
 
+std::vector<std::string> JackTestClient::Connections(const std::string& port) const {
+  std::vector<std::string> names;
+  jack_port_t* found = jack_port_by_name(mClient, port.c_str());
+  if (!found) return names;
+  if (const char** connections = jack_port_get_all_connections(mClient, found)) {
+    for (const char** name = connections; *name; ++name) names.emplace_back(*name);
+    jack_free(connections);
+  }
+  return names;
+}
+
+LatencySpan JackTestClient::Latency(const std::string& port, jack_latency_callback_mode_t mode) const {
+  jack_port_t* found = jack_port_by_name(mClient, port.c_str());
+  if (!found) return {0, 0};
+  jack_latency_range_t range{};
+  jack_port_get_latency_range(found, mode, &range);
+  const jack_nframes_t min = range.min, max = range.max;  // the struct is packed
+  return {min, max};
+}
+
+std::vector<LatencySpan> JackTestClient::PassedLatencies(const std::string& client) const {
+  std::vector<LatencySpan> spans;
+  for (const std::string& port : Ports("^" + client + ":", JackPortIsOutput))
+    spans.push_back(Latency(port, JackCaptureLatency));
+  for (const std::string& port : Ports("^" + client + ":", JackPortIsInput))
+    spans.push_back(Latency(port, JackPlaybackLatency));
+  return spans;
+}
+
 std::vector<jack_nframes_t> JackTestClient::Xruns() const {
   std::vector<jack_nframes_t> times;
   const std::size_t count = std::min(mXrunCount.load(std::memory_order_acquire), mXruns.size());
@@ -80,6 +111,81 @@ int JackTestClient::Process(jack_nframes_t frames, void* self) noexcept {
     client->mRecorded.store(std::min(at + n, client->mRecording.size()), std::memory_order_release);
   }
   return 0;
+}
+
+SineFit JackTestClient::FitSine(double phaseStep, std::size_t end, std::size_t window) const {
+  double inPhase = 0.0, quadrature = 0.0, energy = 0.0;
+  for (std::size_t k = end - window; k < end; ++k) {
+    const double angle = phaseStep * (static_cast<double>(FirstFrameTime()) + static_cast<double>(k));
+    inPhase += mRecording[k] * std::sin(angle);
+    quadrature += mRecording[k] * std::cos(angle);
+    energy += static_cast<double>(mRecording[k]) * mRecording[k];
+  }
+  const double sinePeriod = 2.0 * std::numbers::pi / phaseStep;
+  SineFit fit;
+  fit.delay = std::atan2(-quadrature, inPhase) / phaseStep;
+  if (fit.delay < 0.0) fit.delay += sinePeriod;
+  fit.rms = std::sqrt(energy / static_cast<double>(window));
+  const double fitted = 2.0 * (inPhase * inPhase + quadrature * quadrature) / static_cast<double>(window);
+  if (energy > 0.0) fit.residue = std::max(0.0, energy - fitted) / energy;
+  return fit;
+}
+
+bool JackTestClient::Clean(double phaseStep, std::size_t end, std::size_t window, double maxResidue) const {
+  const auto first = mRecording.begin() + static_cast<std::ptrdiff_t>(end - window);
+  if (std::any_of(first, first + static_cast<std::ptrdiff_t>(window), [](float x) { return std::isnan(x); }))
+    return false;
+  const jack_nframes_t period = jack_get_buffer_size(mClient);
+  const jack_nframes_t start = FirstFrameTime() + static_cast<jack_nframes_t>(end - window);
+  const std::vector<jack_nframes_t> xruns = Xruns();
+  return std::none_of(xruns.begin(), xruns.end(),
+                      [&](jack_nframes_t t) { return t + period >= start && t <= start + window + period; }) &&
+         FitSine(phaseStep, end, window).residue < maxResidue;
+}
+
+std::optional<SineFit> JackTestClient::FirstCleanSineFit(double phaseStep, std::size_t from, std::size_t window,
+                                                         double maxResidue) const {
+  constexpr auto kPoll = std::chrono::milliseconds(10);
+  constexpr int kPolls = 1000;  // ten seconds without a new cycle
+  const jack_nframes_t period = jack_get_buffer_size(mClient);
+  for (std::size_t end = std::max(from, window); end <= mRecording.size(); end += period) {
+    for (int i = 0; i < kPolls && Recorded() < end; ++i) std::this_thread::sleep_for(kPoll);
+    if (Recorded() < end) return std::nullopt;
+    if (Clean(phaseStep, end, window, maxResidue)) return FitSine(phaseStep, end, window);
+  }
+  return std::nullopt;
+}
+
+std::optional<SineFit> SineThroughClient(const std::string& client, double frequency, double amplitude,
+                                         std::size_t settleFrames, std::string& why) {
+  constexpr double kMaxResidue = 0.01;  // a gain that rises over five periods leaves far less
+  constexpr std::size_t kRecordSeconds = 10;
+  const auto fail = [&why](std::string reason) {
+    why = std::move(reason);
+    return std::nullopt;
+  };
+  const JackTestClient source("orvelsource", 2, 0, frequency, amplitude, 0);
+  if (!source.Active()) return fail("the source did not start");
+  const JackTestClient sink("orvelsink", 0, 2, 0.0, 0.0, source.SampleRate() * kRecordSeconds);
+  if (!sink.Active()) return fail("the sink did not start");
+  const std::vector<std::string> inports = sink.Ports("^" + client + ":", JackPortIsInput);
+  const std::vector<std::string> outports = sink.Ports("^" + client + ":", JackPortIsOutput);
+  if (inports.size() != 2 || outports.size() != 2) return fail(client + " has not two ports each way");
+  for (std::size_t c = 0; c < 2; ++c) {
+    for (const std::string& port : sink.Connections(inports[c])) sink.Disconnect(port, inports[c]);
+    for (const std::string& port : sink.Connections(outports[c])) sink.Disconnect(outports[c], port);
+    const std::string channel = std::to_string(c + 1);
+    if (!source.Connect("orvelsource:out_" + channel, inports[c]) ||
+        !sink.Connect(outports[c], "orvelsink:in_" + channel))
+      return fail("the test's clients could not be connected");
+  }
+  const auto window = static_cast<std::size_t>(5.0 * static_cast<double>(source.SampleRate()) / frequency);
+  const std::optional<SineFit> fit =
+      sink.FirstCleanSineFit(source.PhaseStep(), settleFrames + window, window, kMaxResidue);
+  if (!fit)
+    return fail("no clean stretch (heard " + std::to_string(sink.Recorded()) + " frames, " +
+                std::to_string(sink.Xruns().size()) + " xruns)");
+  return fit;
 }
 
 }  // namespace orveltest

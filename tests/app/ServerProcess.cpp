@@ -169,7 +169,9 @@ bool SocketAnswers(const std::filesystem::path& path) {
 
 }  // namespace
 
-JackServer::JackServer() : mName(JackServerName()) {
+JackServer::JackServer() : JackServer(Options{}) {}
+
+JackServer::JackServer(const Options& options) : mName(JackServerName()), mOptions(options) {
   ::setenv("JACK_NO_START_SERVER", "1", 1);
   ::setenv("JACK_DEFAULT_SERVER", mName.c_str(), 1);
   Start("");
@@ -194,8 +196,11 @@ void JackServer::RemoveSemaphores() const {
 }
 
 void JackServer::Start(const std::string& logSuffix) {
-  const std::vector<std::string> command{"jackd", "--no-realtime", "-n", mName, "-d", "dummy", "-r",
-                                         std::to_string(mSampleRate), "-p", std::to_string(kPeriodFrames)};
+  const std::vector<std::string> command{"jackd", "--no-realtime", "-n", mName, "-d", "dummy",
+                                         "-r", std::to_string(mOptions.sampleRate),
+                                         "-p", std::to_string(kPeriodFrames),
+                                         "-C", std::to_string(mOptions.captureChannels),
+                                         "-P", std::to_string(mOptions.playbackChannels)};
   mProcess.reset();
   mProcess = std::make_unique<ServerProcess>(command, TempFolder() / (mName + logSuffix + ".log"));
   mReady = mProcess->WaitUntil(&JackAnswers);
@@ -210,7 +215,7 @@ void JackServer::Kill() {
 }
 
 bool JackServer::Restart(int sampleRate) {
-  mSampleRate = sampleRate;
+  mOptions.sampleRate = sampleRate;
   Start("-restart");
   return mReady;
 }

@@ -47,8 +47,8 @@ class ServerProcess {
   pid_t mPid = -1;
 };
 
-// A JACK server on the dummy driver (48 kHz, periods of 256 frames, which leave a busy
-// machine's sanitizer builds time to keep up), which this process's JACK clients use
+// A JACK server on the dummy driver (48 kHz unless the options say otherwise, periods of 256
+// frames, which leave a busy machine's sanitizer builds time to keep up), which this process's JACK clients use
 // (JACK_DEFAULT_SERVER) while it exists; no client starts a server by itself
 // (JACK_NO_START_SERVER). Construct it after the TempHome.
 //
@@ -61,7 +61,16 @@ class JackServer {
   static constexpr int kSampleRate = 48000;
   static constexpr int kPeriodFrames = 256;
 
+  // The dummy driver's rate and its ports to capture from and to play to ("system:capture_N",
+  // "system:playback_N").
+  struct Options {
+    int sampleRate = kSampleRate;
+    int captureChannels = 2;
+    int playbackChannels = 2;
+  };
+
   JackServer();
+  explicit JackServer(const Options& options);
   // Stops the server, with ten seconds' grace: a server that is removing a client that died
   // just before waits for JACK's own timeouts (five and one second) first. A server that
   // died (Kill, or still running after the grace) leaves its slot taken: a server of the same
@@ -82,7 +91,7 @@ class JackServer {
   void RemoveSemaphores() const;
 
   std::string mName;
-  int mSampleRate = kSampleRate;
+  Options mOptions;
   std::unique_ptr<ServerProcess> mProcess;
   bool mReady = false;
   bool mKilled = false;

@@ -1,8 +1,9 @@
-// The program when its sound server dies while it plays (ProgramFixture.h): the stream stops
-// once, one box says so, the program stays quiet and light, and OK in the preferences starts
-// the stream again once the server is back, also when it comes back with another rate or
-// without the stored device, or starts only after the program; a chosen MIDI port connects
-// again.
+// The program on its sound servers (ProgramFixture.h). When its server dies while it plays,
+// the stream stops once, one box says so, the program stays quiet and light, and OK in the
+// preferences starts the stream again once the server is back, also when it comes back with
+// another rate or without the stored device, or starts only after the program; a chosen MIDI
+// port connects again. On a JACK server without ports to capture from it plays, and its ports
+// tell JACK the plug-in's latency.
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 #include <sys/wait.h>
@@ -12,9 +13,13 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "FileContents.h"
 #include "IniDocument.h"
@@ -52,7 +57,7 @@ double CpuSeconds(pid_t pid) {
   return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
-class SoundServerLoss : public orveltest::ProgramFixture {
+class SoundServerProgram : public orveltest::ProgramFixture {
  protected:
   void WriteSettings(const std::string& audio) const {
     fs::create_directories(home.ConfigHome() / "OrvelNormalizer");
@@ -176,7 +181,7 @@ class MidiKeys {
   bool mActive = false;
 };
 
-TEST_F(SoundServerLoss, APulseAudioServerThatDiesLeavesTheProgramQuietUntilOkStartsTheStreamOnItsReturn) {
+TEST_F(SoundServerProgram, APulseAudioServerThatDiesLeavesTheProgramQuietUntilOkStartsTheStreamOnItsReturn) {
   if (!orveltest::ServerProcess::Installed("pulseaudio") || !orveltest::ServerProcess::Installed("pactl"))
     GTEST_SKIP() << "pulseaudio or pactl is not installed";
   struct Case {
@@ -207,7 +212,7 @@ TEST_F(SoundServerLoss, APulseAudioServerThatDiesLeavesTheProgramQuietUntilOkSta
   }
 }
 
-TEST_F(SoundServerLoss, AJackServerThatDiesLeavesTheProgramQuietUntilOkStartsTheStreamAtItsRateAndTheMidiPortOnItsReturn) {
+TEST_F(SoundServerProgram, AJackServerThatDiesLeavesTheProgramQuietUntilOkStartsTheStreamAtItsRateAndTheMidiPortOnItsReturn) {
   if (!orveltest::ServerProcess::Installed("jackd")) GTEST_SKIP() << "jackd is not installed";
   for (const int rateLater : {orveltest::JackServer::kSampleRate, 96000}) {
     orveltest::JackServer server;
@@ -242,7 +247,7 @@ TEST_F(SoundServerLoss, AJackServerThatDiesLeavesTheProgramQuietUntilOkStartsThe
   }
 }
 
-TEST_F(SoundServerLoss, AJackServerStartedAfterTheProgramIsFoundByOk) {
+TEST_F(SoundServerProgram, AJackServerStartedAfterTheProgramIsFoundByOk) {
   if (!orveltest::ServerProcess::Installed("jackd")) GTEST_SKIP() << "jackd is not installed";
   orveltest::JackServer server;  // gives the program the server's name
   ASSERT_TRUE(server.Ready()) << "the JACK server did not start";
@@ -261,7 +266,7 @@ TEST_F(SoundServerLoss, AJackServerStartedAfterTheProgramIsFoundByOk) {
   EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
 }
 
-TEST_F(SoundServerLoss, APulseAudioServerStartedAfterTheProgramIsFoundByOk) {
+TEST_F(SoundServerProgram, APulseAudioServerStartedAfterTheProgramIsFoundByOk) {
   if (!orveltest::ServerProcess::Installed("pulseaudio") || !orveltest::ServerProcess::Installed("pactl"))
     GTEST_SKIP() << "pulseaudio or pactl is not installed";
   orveltest::PulseServer server;
@@ -275,6 +280,51 @@ TEST_F(SoundServerLoss, APulseAudioServerStartedAfterTheProgramIsFoundByOk) {
   PressOk(main);
   EXPECT_TRUE(WaitFor([&] { return PulseStreams(home.Root()) == 1; })) << Log();
   EXPECT_EQ(Stored("audio", "outdev"), "Null Output");
+  EXPECT_TRUE(WindowsTitled("Error").empty());
+
+  QuitFromTheMenu(main);
+  EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
+}
+
+TEST_F(SoundServerProgram, OnAJackServerWithoutCapturePortsThePortsReportThePlugInsLatencyAndCarryItsOutput) {
+  if (!orveltest::ServerProcess::Installed("jackd")) GTEST_SKIP() << "jackd is not installed";
+  orveltest::JackServer server(orveltest::JackServer::Options{.captureChannels = 0});
+  ASSERT_TRUE(server.Ready()) << "the JACK server did not start";
+  // The output device stored: under JACK the host looks the input up by its name.
+  WriteSettings("driver=1\r\noutdev=system\r\nsr=48000\r\n");
+  auto program = Start({});
+  const ::Window main = MainWindow();
+  ASSERT_NE(main, 0u) << Log();
+  {
+    const orveltest::JackTestClient probe("orvelprobe", 0, 0, 0.0, 0.0, 0);
+    ASSERT_TRUE(WaitFor([&] { return probe.Ports("^RtApiJack:", 0).size() == 4; })) << Log();
+    EXPECT_TRUE(probe.Connections("RtApiJack:inport 0").empty());
+    EXPECT_TRUE(probe.Connections("RtApiJack:inport 1").empty());
+    EXPECT_EQ(probe.Connections("RtApiJack:outport 0"), std::vector<std::string>{"system:playback_1"});
+
+    // 161 frames, the plug-in's latency at 48 kHz, beyond the server's own: nothing feeds the
+    // inports, and the outports feed the system's playback ports.
+    constexpr jack_nframes_t kLatency = 161;
+    const jack_nframes_t playback = probe.Latency("system:playback_1", JackPlaybackLatency).second;
+    RecordProperty("systemPlaybackLatency", std::to_string(playback));
+    const std::vector<orveltest::LatencySpan> expected{
+        {kLatency, kLatency}, {kLatency, kLatency}, {playback + kLatency, playback + kLatency},
+        {playback + kLatency, playback + kLatency}};
+    WaitFor([&] { return probe.PassedLatencies("RtApiJack") == expected; });
+    EXPECT_EQ(probe.PassedLatencies("RtApiJack"), expected) << "outports: capture, inports: playback latency";
+
+    // A sine wired to the inports by hand comes out of the outports raised towards the target,
+    // the plug-in's latency later.
+    constexpr double kAmplitude = 0.03;      // far below the target
+    constexpr std::size_t kSettle = 72'000;  // 1.5 s for the gain to rise first
+    std::string why;
+    const std::optional<orveltest::SineFit> heard =
+        orveltest::SineThroughClient("RtApiJack", 50.0, kAmplitude, kSettle, why);
+    ASSERT_TRUE(heard) << why;
+    RecordProperty("delayFrames", std::to_string(heard->delay));
+    EXPECT_NEAR(heard->delay, kLatency, 0.5);
+    EXPECT_GT(heard->rms, 2.0 * kAmplitude / std::numbers::sqrt2);
+  }
   EXPECT_TRUE(WindowsTitled("Error").empty());
 
   QuitFromTheMenu(main);
