@@ -35,8 +35,8 @@ class IniDocument {
 
  private:
   struct Line {
-    std::string text;       // without its end
-    std::string_view end;   // CR LF, LF, CR or nothing (the last two only on the last line)
+    std::string text;      // without its end
+    std::string_view end;  // CR LF, LF, CR or nothing (the last two only on the last line)
   };
 
   // Gives the line an end when it has none, before a line is added after it.

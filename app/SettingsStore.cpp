@@ -19,8 +19,8 @@ struct SettingsFileContent {
   // kUnusable: there, but too large, unreadable, no regular file, or a UTF-16 mark before
   // bytes that are no UTF-16 text
   enum EState { kRead, kMissing, kUnusable } state;
-  ETextEncoding encoding;                         // the file's; UTF-8 unless kRead
-  IniDocument lines;                              // empty unless kRead
+  ETextEncoding encoding;  // the file's; UTF-8 unless kRead
+  IniDocument lines;       // empty unless kRead
 };
 
 SettingsFileContent ReadSettingsFile(const std::filesystem::path& path) {

@@ -24,9 +24,10 @@ class SettingsStore {
   void Load(DeviceSettings& settings);
   // The save of the program's own occasions: every field of settings, the file's other lines
   // kept. Lines that would take the file beyond 256 KiB (its bytes in its encoding) are
-  // dropped, with a line on the standard error stream. A file that cannot be used is left exactly as it is (false). False,
-  // with the old file untouched and a line on the standard error stream, when it cannot be
-  // written; false before Load and without a configuration folder.
+  // dropped, with a line on the standard error stream. A file that cannot be used is left
+  // exactly as it is (false). False, with the old file untouched and a line on the standard
+  // error stream, when it cannot be written; false before Load and without a configuration
+  // folder.
   bool Save(const DeviceSettings& settings);
   // The save of the user's confirmed choice: as Save, but a file that cannot be used is
   // replaced.

@@ -82,7 +82,8 @@ std::u16string WithoutLastEnd(std::u16string_view text) {
 constexpr std::u16string_view kAudioDefaultsAfterRate =
     u"driver=0\r\nindev=Built-in Input\r\noutdev=Built-in Output\r\nin1=1\r\nin2=2\r\nout1=1\r\nout2=2\r\n"
     u"buffer=512\r\n";
-constexpr std::u16string_view kMidiDefaults = u"[midi]\r\nindev=no input\r\noutdev=no output\r\ninchan=0\r\noutchan=0\r\n";
+constexpr std::u16string_view kMidiDefaults =
+    u"[midi]\r\nindev=no input\r\noutdev=no output\r\ninchan=0\r\noutchan=0\r\n";
 
 TEST_F(Settings, Utf16FilesAreReadAndWrittenBackInTheirEncodingByteForByteWhereNothingChanged) {
   struct Case {
@@ -235,7 +236,8 @@ TEST(SettingsFileEncoding, Utf16TextDecodesToUtf8AndEncodesBackToTheSameBytes) {
        "\U0001F3B9\xF4\x8F\xBF\xBF"},
       {"a second mark", Utf16Bytes(u"\uFEFFx"), ETextEncoding::kUtf16LE, "\xEF\xBB\xBFx"},
       {"only the mark", "\xFF\xFE", ETextEncoding::kUtf16LE, ""},
-      {"UTF-8 stays as it is", "\xEF\xBB\xBF[a]\r\n\xC3\xA9\xFF", ETextEncoding::kUtf8, "\xEF\xBB\xBF[a]\r\n\xC3\xA9\xFF"},
+      {"UTF-8 stays as it is", "\xEF\xBB\xBF[a]\r\n\xC3\xA9\xFF", ETextEncoding::kUtf8,
+       "\xEF\xBB\xBF[a]\r\n\xC3\xA9\xFF"},
       {"half a mark", "\xFF[a]", ETextEncoding::kUtf8, "\xFF[a]"},
       {"nothing", "", ETextEncoding::kUtf8, ""},
   };
