@@ -6,6 +6,9 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kLf = "\n";
+constexpr std::string_view kCr = "\r";
 
 std::string_view Trim(std::string_view text) {
   const std::size_t first = text.find_first_not_of(kBlanks);
@@ -58,17 +61,23 @@ IniDocument::IniDocument(std::string_view text) {
   // give that line back (the next read would drop the mark).
   while (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    mLines.emplace_back(line);
+    const std::size_t lf = text.find('\n');
+    std::string_view line = text.substr(0, lf);
+    text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
+    const bool cr = line.ends_with('\r');
+    if (cr) line.remove_suffix(1);
+    std::string_view end;
+    if (lf != std::string_view::npos) end = cr ? kCrLf : kLf;
+    else if (cr) end = kCr;
+    mLines.push_back({std::string(line), end});
   }
+  const auto ended = std::ranges::find_if(mLines, [](const Line& line) { return line.end.ends_with('\n'); });
+  if (ended != mLines.end()) mNewLineEnd = ended->end;
 }
 
 std::optional<std::size_t> IniDocument::FindSection(std::string_view section) const {
   for (std::size_t i = 0; i < mLines.size(); ++i) {
-    const auto name = SectionName(mLines[i]);
+    const auto name = SectionName(mLines[i].text);
     if (name && EqualNoCase(*name, section)) return i;
   }
   return std::nullopt;
@@ -77,8 +86,8 @@ std::optional<std::size_t> IniDocument::FindSection(std::string_view section) co
 std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
   const auto header = FindSection(section);
   if (!header) return std::nullopt;
-  for (std::size_t i = *header + 1; i < mLines.size() && !SectionName(mLines[i]); ++i) {
-    const auto entry = KeyAndValue(mLines[i]);
+  for (std::size_t i = *header + 1; i < mLines.size() && !SectionName(mLines[i].text); ++i) {
+    const auto entry = KeyAndValue(mLines[i].text);
     if (!entry || !EqualNoCase(entry->first, key)) continue;
     std::string_view value = Trim(entry->second);
     if (IsEnclosed(value)) value = value.substr(1, value.size() - 2);
@@ -87,28 +96,34 @@ std::optional<std::string> IniDocument::Get(std::string_view section, std::strin
   return std::nullopt;
 }
 
+void IniDocument::EndLine(std::size_t index) {
+  if (!mLines[index].end.ends_with('\n')) mLines[index].end = mNewLineEnd;
+}
+
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
   std::string line = std::string(key) + '=' + EncodeValue(value);
   const auto header = FindSection(section);
   if (!header) {
-    mLines.push_back('[' + std::string(section) + ']');
-    mLines.push_back(std::move(line));
+    if (!mLines.empty()) EndLine(mLines.size() - 1);
+    mLines.push_back({'[' + std::string(section) + ']', mNewLineEnd});
+    mLines.push_back({std::move(line), mNewLineEnd});
     return;
   }
   std::size_t last = *header;  // the section's last line that is not blank
-  for (std::size_t i = *header + 1; i < mLines.size() && !SectionName(mLines[i]); ++i) {
-    const auto entry = KeyAndValue(mLines[i]);
+  for (std::size_t i = *header + 1; i < mLines.size() && !SectionName(mLines[i].text); ++i) {
+    const auto entry = KeyAndValue(mLines[i].text);
     if (entry && EqualNoCase(entry->first, key)) {
-      mLines[i] = std::move(line);
+      mLines[i].text = std::move(line);
       return;
     }
-    if (!Trim(mLines[i]).empty()) last = i;
+    if (!Trim(mLines[i].text).empty()) last = i;
   }
-  mLines.insert(mLines.begin() + static_cast<std::ptrdiff_t>(last + 1), std::move(line));
+  EndLine(last);
+  mLines.insert(mLines.begin() + static_cast<std::ptrdiff_t>(last + 1), {std::move(line), mNewLineEnd});
 }
 
 std::string IniDocument::Text() const {
   std::string text;
-  for (const std::string& line : mLines) text.append(line).append("\r\n");
+  for (const Line& line : mLines) text.append(line.text).append(line.end);
   return text;
 }

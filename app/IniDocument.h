@@ -13,8 +13,9 @@
 class IniDocument {
  public:
   IniDocument() = default;
-  // Lines end in LF or CR LF; the UTF-8 byte-order marks the text begins with (one or more)
-  // are dropped. IniDocument(Text()) holds the same lines again, whatever the text was.
+  // Lines end in LF or CR LF (the last one may end in neither); the UTF-8 byte-order marks
+  // the text begins with (one or more) are dropped. IniDocument(Text()) holds the same lines
+  // again, whatever the text was.
   explicit IniDocument(std::string_view text);
 
   // The key's value; empty when the section or the key is missing.
@@ -26,12 +27,24 @@ class IniDocument {
   // quotes are added when the value starts or ends with a blank or is itself enclosed.
   void Set(std::string_view section, std::string_view key, std::string_view value);
 
-  // The whole text, every line ending in CR LF.
+  // The whole text: each line with the end it came with, so that a text nobody changed comes
+  // back as it was (but for the marks). A line Set adds ends as the first line of the text
+  // that had an end (CR LF in a new document), and so does a last line without an end once
+  // a line follows it.
   std::string Text() const;
 
  private:
+  struct Line {
+    std::string text;      // without its end
+    std::string_view end;  // CR LF, LF, CR or nothing (the last two only on the last line)
+  };
+
+  // Gives the line an end when it has none, before a line is added after it.
+  void EndLine(std::size_t index);
+
   // The line index of the section's header; empty when there is none.
   std::optional<std::size_t> FindSection(std::string_view section) const;
 
-  std::vector<std::string> mLines;
+  std::vector<Line> mLines;
+  std::string_view mNewLineEnd = "\r\n";  // what an added line ends in
 };

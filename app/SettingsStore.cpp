@@ -6,6 +6,7 @@
 #include "FileIO.h"
 #include "Paths.h"
 #include "SettingsFile.h"
+#include "TextFileEncoding.h"
 
 namespace {
 
@@ -15,16 +16,31 @@ constexpr std::size_t kMaxSettingsBytes = 256 * 1024;
 
 // What is at the settings path.
 struct SettingsFileContent {
-  enum EState { kRead, kMissing, kUnusable } state;  // kUnusable: there, but too large, unreadable or no regular file
-  IniDocument lines;                                  // empty unless kRead
+  // kUnusable: there, but too large, unreadable, no regular file, or a UTF-16 mark before
+  // bytes that are no UTF-16 text
+  enum EState { kRead, kMissing, kUnusable } state;
+  ETextEncoding encoding;  // the file's; UTF-8 unless kRead
+  IniDocument lines;       // empty unless kRead
 };
 
 SettingsFileContent ReadSettingsFile(const std::filesystem::path& path) {
-  std::string text;
-  if (iplug::ReadFileCapped(path, kMaxSettingsBytes, text)) return {SettingsFileContent::kRead, IniDocument(text)};
+  std::string bytes;
+  if (iplug::ReadFileCapped(path, kMaxSettingsBytes, bytes)) {
+    std::optional<DecodedText> decoded = DecodeFileText(bytes);
+    if (!decoded) return {SettingsFileContent::kUnusable, ETextEncoding::kUtf8, IniDocument{}};
+    return {SettingsFileContent::kRead, decoded->encoding, IniDocument(decoded->text)};
+  }
   std::error_code error;
   const bool missing = std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found;
-  return {missing ? SettingsFileContent::kMissing : SettingsFileContent::kUnusable, IniDocument{}};
+  return {missing ? SettingsFileContent::kMissing : SettingsFileContent::kUnusable, ETextEncoding::kUtf8,
+          IniDocument{}};
+}
+
+// The file's bytes in its encoding; in UTF-8 when UTF-16 cannot hold them (a device name of
+// bytes that are not UTF-8 must come back as the device gave it).
+std::string FileBytes(const IniDocument& lines, ETextEncoding encoding) {
+  std::string text = lines.Text();
+  return EncodeFileText(text, encoding).value_or(std::move(text));
 }
 
 }  // namespace
@@ -39,8 +55,9 @@ void SettingsStore::Load(DeviceSettings& settings) {
   if (file.state == SettingsFileContent::kRead) settings = ReadDeviceSettings(file.lines);
   if (file.state == SettingsFileContent::kUnusable)
     std::cerr << "The settings file " << mPath.string()
-              << " cannot be used (larger than 256 KiB, unreadable or not a regular file): the program runs on"
-                 " the default settings and leaves the file as it is until OK in Preferences replaces it\n";
+              << " cannot be used (larger than 256 KiB, unreadable, not a regular file or broken UTF-16 text):"
+                 " the program runs on the default settings and leaves the file as it is until OK in"
+                 " Preferences replaces it\n";
   Save(settings);
 }
 
@@ -53,18 +70,18 @@ bool SettingsStore::Write(const DeviceSettings& settings, bool confirmed) {
   SettingsFileContent file = ReadSettingsFile(mPath);
   if (file.state == SettingsFileContent::kUnusable && !confirmed) return false;
   WriteDeviceSettings(settings, file.lines);
-  std::string text = file.lines.Text();
-  if (text.size() > kMaxSettingsBytes) {
+  std::string bytes = FileBytes(file.lines, file.encoding);
+  if (bytes.size() > kMaxSettingsBytes) {
     // The next start could not read it: only the settings are kept.
     std::cerr << "The settings file " << mPath.string()
               << " would grow beyond 256 KiB: the lines the program does not use are dropped\n";
     IniDocument settingsOnly;
     WriteDeviceSettings(settings, settingsOnly);
-    text = settingsOnly.Text();
+    bytes = FileBytes(settingsOnly, file.encoding);
   }
   // The confirmed choice must be readable at the next start, also from a file of mode 000.
   const iplug::EReplacedMode mode = confirmed ? iplug::EReplacedMode::kKeptOwnerReadWrite : iplug::EReplacedMode::kKept;
-  if (iplug::WriteFileAtomically(mPath, text, mode)) {
+  if (iplug::WriteFileAtomically(mPath, bytes, mode)) {
     ++mSaves;
     return true;
   }

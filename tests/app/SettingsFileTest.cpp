@@ -213,11 +213,35 @@ TEST(IniDocumentText, ReadsAsProfileFilesDo) {
 }
 
 TEST(IniDocumentText, SetKeepsEveryOtherLine) {
-  IniDocument file("; note\n[a]\nx=1\n\n\n[b]\ny=2\n");
+  IniDocument file("; note\r\n[a]\r\nx=1\r\n\r\n\r\n[b]\r\ny=2\r\n");
   file.Set("A", "X", "10");
   file.Set("a", "z", "3");
   file.Set("c", "w", "4");
   EXPECT_EQ(file.Text(), "; note\r\n[a]\r\nX=10\r\nz=3\r\n\r\n\r\n[b]\r\ny=2\r\n[c]\r\nw=4\r\n");
+}
+
+TEST(IniDocumentText, LineEndsComeBackAsTheyCameAndAddedLinesEndLikeTheFirstLine) {
+  const struct {
+    const char* text;
+    const char* afterSet;  // after Set("a", "k", "v")
+  } cases[] = {
+      {"; note\n[a]\nx=1\n\n\n[b]\ny=2\n", "; note\n[a]\nx=1\nk=v\n\n\n[b]\ny=2\n"},
+      {"[a]\nx=1\r\n", "[a]\nx=1\r\nk=v\n"},
+      {"[a]\r\nx=1", "[a]\r\nx=1\r\nk=v\r\n"},           // the last line gets an end
+      {"[a]\r\nx=1\r", "[a]\r\nx=1\r\nk=v\r\n"},         // and so does one with a lone CR
+      {"; top\n[b]\r\ny=2", "; top\n[b]\r\ny=2\n[a]\nk=v\n"},
+      {"[a]\r\nk=old\n; after", "[a]\r\nk=v\n; after"},    // a replaced line keeps its end
+      {"[a]\r\r\nk=old\r\r\n", "[a]\r\r\nk=v\r\n"},      // the CR before CR LF belongs to the line
+      {"no end anywhere", "no end anywhere\r\n[a]\r\nk=v\r\n"},
+      {"", "[a]\r\nk=v\r\n"},
+  };
+  for (const auto& c : cases) {
+    IniDocument file(c.text);
+    EXPECT_EQ(file.Text(), c.text);
+    EXPECT_EQ(IniDocument(file.Text()).Text(), c.text);
+    file.Set("a", "k", "v");
+    EXPECT_EQ(file.Text(), c.afterSet) << testing::PrintToString(std::string(c.text));
+  }
 }
 
 }  // namespace

@@ -8,14 +8,18 @@
 #include <string>
 #include <utility>
 
+#include "DisplayText.h"
 #include "FileContents.h"
 #include "HostFixture.h"
 #include "SettingsFile.h"
+#include "TextFileEncoding.h"
+#include "Utf16Bytes.h"
 
 namespace {
 
 using namespace std::string_literals;
 using orveltest::ReadAll;
+using orveltest::Utf16Bytes;
 using orveltest::WriteAll;
 
 constexpr std::string_view kMark = "\xEF\xBB\xBF";  // UTF-8 byte-order mark
@@ -74,7 +78,10 @@ TEST_F(SettingsRoundTrip, HostileFilesReadAsProfileFilesAndGiveBackWhatIsWritten
       {"only marks", m + m, 44100},
       {"a mark at the start of a later line", "\r\n" + m + "[audio]\r\nsr=96000\r\n", 44100},
       {"a half mark", "\xEF\xBB[audio]\r\nsr=96000\r\n", 44100},
-      {"a UTF-16 mark", "\xFF\xFE[audio]\r\nsr=48000\r\n[audio]\r\nsr=96000", 96000},  // the first line is no header
+      // UTF-8 after a UTF-16 mark reads as UTF-16: one line of other characters.
+      {"UTF-8 text after a UTF-16 mark", "\xFF\xFE[audio]\r\nsr=48000\r\n[audio]\r\nsr=96000", 44100},
+      {"UTF-16", Utf16Bytes(u"[audio]\r\nsr=96000\r\n; \u00E9t\u00E9"), 96000},
+      {"big-endian UTF-16 with a second mark", Utf16Bytes(u"\uFEFF[audio]\nsr=96000", true), 96000},
       {"CR CR LF line ends", "[audio]\r\r\nsr=96000\r\r\n", 44100},  // the CR left is part of the value
       {"lone CRs", "[audio]\rsr=96000\r", 44100},                  // one line: a header with text after it
       {"NUL bytes", "[audio]\r\n\0\0=\0\r\nsr=96000\r\n\0"s, 96000},
@@ -179,10 +186,21 @@ std::uint32_t RandomNumber(std::mt19937& random, std::uint32_t typical) {
   }
 }
 
+// The file in UTF-16 (either order) or left as it is, one in three each; bytes that are not
+// UTF-8 become U+FFFD first.
+std::string InRandomEncoding(const std::string& bytes, std::mt19937& random) {
+  const int choice = Uniform(random, 0, 2);
+  if (choice == 0) return bytes;
+  return *EncodeFileText(DisplayText(bytes), choice == 1 ? ETextEncoding::kUtf16LE : ETextEncoding::kUtf16BE);
+}
+
+bool IsUtf8(const std::string& text) { return DisplayText(text) == text; }
+
 TEST_F(SettingsRoundTrip, RandomSettingsWrittenIntoRandomFilesReadBackAsWritten) {
   std::mt19937 random(20240521);
+  std::mt19937 encodings(7);  // apart, so that the files stay those of the seed above
   for (int round = 0; round < 300; ++round) {
-    const std::string bytes = RandomFile(random);
+    const std::string bytes = InRandomEncoding(RandomFile(random), encodings);
     StartOn(bytes);
     DeviceSettings s;
     for (std::string* name : {&s.mAudioInputDevice, &s.mAudioOutputDevice, &s.mMidiInputDevice, &s.mMidiOutputDevice})
@@ -197,7 +215,14 @@ TEST_F(SettingsRoundTrip, RandomSettingsWrittenIntoRandomFilesReadBackAsWritten)
     for (const auto& [field, typical] : numbers) s.*field = RandomNumber(random, typical);
     host->Settings() = s;
     ASSERT_TRUE(host->SaveSettings()) << "round " << round;
-    ASSERT_EQ(Restart(), AsReadBack(s)) << "round " << round << ", file before:\n" << ::testing::PrintToString(bytes);
+    const DeviceSettings expected = AsReadBack(s);
+    ASSERT_EQ(Restart(), expected) << "round " << round << ", file before:\n" << ::testing::PrintToString(bytes);
+    // UTF-16 stays UTF-16 unless a name is no UTF-8 text.
+    const bool namesUtf8 = IsUtf8(expected.mAudioInputDevice) && IsUtf8(expected.mAudioOutputDevice) &&
+                           IsUtf8(expected.mMidiInputDevice) && IsUtf8(expected.mMidiOutputDevice);
+    const ETextEncoding before = DecodeFileText(bytes)->encoding;
+    EXPECT_EQ(DecodeFileText(ReadAll(SettingsFile()))->encoding, namesUtf8 ? before : ETextEncoding::kUtf8)
+        << "round " << round;
   }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "FileContents.h"
@@ -9,6 +10,8 @@
 #include "ProgramScreenshot.h"
 #include "ProgramWinFixture.h"
 #include "ResourceIds.h"
+#include "TextFileEncoding.h"
+#include "Utf16Bytes.h"
 
 namespace {
 
@@ -156,21 +159,25 @@ TEST_F(WinProgram, AMoveToAMonitorOfTwiceTheDpiShowsTheEditorAtTwiceTheSizeInAWi
 }
 
 TEST_F(WinProgram, TheFirstStartWritesTheDefaultsAndRefusesBadValues) {
+  const std::string badValues =
+      "[audio]\r\nindev=Default Device\r\noutdev=Default Device\r\nbuffer=0\r\nsr=-44100\r\nin1=0x10\r\nin2=nan\r\n"
+      "out1=99999\r\nout2=2\r\n[midi]\r\nindev=off\r\noutdev=off\r\ninchan=17\r\noutchan=-1\r\n";
   struct Case {
     const char* what;
-    const char* file;  // settings.ini before the start; none: no settings folder
+    std::optional<std::string> file;  // settings.ini before the start; none: no settings folder
+    ETextEncoding written;            // the file's encoding after the start
   };
+  const std::u16string badValuesUtf16(badValues.begin(), badValues.end());  // ASCII
   const Case cases[] = {
-      {"the first start", nullptr},
-      {"bad values", "[audio]\r\nindev=Default Device\r\noutdev=Default Device\r\nbuffer=0\r\nsr=-44100\r\n"
-                     "in1=0x10\r\nin2=nan\r\nout1=99999\r\nout2=2\r\n[midi]\r\nindev=off\r\noutdev=off\r\n"
-                     "inchan=17\r\noutchan=-1\r\n"},
+      {"the first start", std::nullopt, ETextEncoding::kUtf8},
+      {"bad values", badValues, ETextEncoding::kUtf8},
+      {"bad values saved by Notepad as Unicode", orveltest::Utf16Bytes(badValuesUtf16), ETextEncoding::kUtf16LE},
   };
   for (const Case& c : cases) {
     fs::remove_all(Settings().parent_path());
     if (c.file) {
       fs::create_directories(Settings().parent_path());
-      ASSERT_TRUE(orveltest::WriteAll(Settings(), c.file)) << c.what;
+      ASSERT_TRUE(orveltest::WriteAll(Settings(), *c.file)) << c.what;
     }
     auto program = Start({L"--no-io"});
     const HWND window = MainWindow();
@@ -178,7 +185,10 @@ TEST_F(WinProgram, TheFirstStartWritesTheDefaultsAndRefusesBadValues) {
     Command(window, IDM_QUIT);
     EXPECT_EQ(program->Wait(kExitGuardMs), 0u) << c.what;
 
-    const IniDocument written(orveltest::ReadAll(Settings()));
+    const std::optional<DecodedText> text = DecodeFileText(orveltest::ReadAll(Settings()));
+    ASSERT_TRUE(text) << c.what;
+    EXPECT_EQ(text->encoding, c.written) << c.what;
+    const IniDocument written(text->text);
     const std::pair<const char*, const char*> audio[] = {
         {"driver", "0"}, {"indev", "Default Device"}, {"outdev", "Default Device"}, {"in1", "1"},  {"in2", "2"},
         {"out1", "1"},   {"out2", "2"},               {"buffer", "512"},          {"sr", "44100"}};

@@ -13,6 +13,7 @@
 #include "HostFixture.h"
 #include "IniDocument.h"
 #include "SpecialFiles.h"
+#include "Utf16Bytes.h"
 
 namespace {
 
@@ -20,6 +21,14 @@ namespace fs = std::filesystem;
 
 using orveltest::ReadAll;
 using orveltest::WriteAll;
+
+// What GetPrivateProfileStringW reads for the key of the file (a file with a UTF-16 mark as
+// UTF-16); "(none)" for a key it does not find.
+std::wstring WideProfileValue(const fs::path& file, const wchar_t* section, const wchar_t* key) {
+  wchar_t value[256];
+  ::GetPrivateProfileStringW(section, key, L"(none)", value, 256, file.wstring().c_str());
+  return value;
+}
 
 class SettingsWin : public ::testing::Test, public orveltest::HostFixture {
  protected:
@@ -130,6 +139,102 @@ TEST_F(SettingsWin, HandWrittenFilesReadAsTheProfileFunctionsReadThem) {
     for (const Key& k : asked)
       EXPECT_EQ(OurValue(SettingsFile(), k.section, k.key), ProfileValue(SettingsFile(), k.section, k.key))
           << testing::PrintToString(std::string(text)) << ' ' << k.section << ' ' << k.key;
+  }
+}
+
+// The 13 keys and a section the program does not own, with names beyond ASCII and beyond
+// the BMP, and the record they read as.
+struct WideKey {
+  const wchar_t* section;
+  const wchar_t* key;
+  const wchar_t* value;
+};
+constexpr WideKey kWideKeys[] = {
+    {L"audio", L"driver", L"1"},
+    {L"audio", L"indev", L"Mikrofon (Realtek\u00AE Audio)"},
+    {L"audio", L"outdev", L"Lautsprecher (Realtek\u00AE Audio)"},
+    {L"audio", L"in1", L"3"},
+    {L"audio", L"in2", L"4"},
+    {L"audio", L"out1", L"5"},
+    {L"audio", L"out2", L"6"},
+    {L"audio", L"buffer", L"256"},
+    {L"audio", L"sr", L"48000"},
+    {L"midi", L"indev", L"\u041A\u043B\u0430\u0432\u0438\u0448\u0438"},
+    {L"midi", L"outdev", L"\U0001F3B9 Synth"},
+    {L"midi", L"inchan", L"3"},
+    {L"midi", L"outchan", L"16"},
+    {L"\u30E1\u30E2", L"\u97F3", L"\u00E9t\u00E9"},
+};
+
+DeviceSettings WideKeySettings() {
+  DeviceSettings s;
+  s.mDriverType = 1;
+  s.mAudioInputDevice = "Mikrofon (Realtek\u00AE Audio)";
+  s.mAudioOutputDevice = "Lautsprecher (Realtek\u00AE Audio)";
+  s.mInputLeftChannel = 3;
+  s.mInputRightChannel = 4;
+  s.mOutputLeftChannel = 5;
+  s.mOutputRightChannel = 6;
+  s.mBufferSize = 256;
+  s.mSampleRate = 48000;
+  s.mMidiInputDevice = "\u041A\u043B\u0430\u0432\u0438\u0448\u0438";
+  s.mMidiOutputDevice = "\U0001F3B9 Synth";
+  s.mMidiInputChannel = 3;
+  s.mMidiOutputChannel = 16;
+  return s;
+}
+
+// After a start on the file: it is still UTF-16 in its byte order, and the profile functions
+// read every key as written, a name the program then saves included.
+void ExpectUtf16ThatTheProfileFunctionsRead(orveltest::HostFixture& f, bool bigEndian) {
+  const fs::path file = f.SettingsFile();
+  EXPECT_EQ(ReadAll(file).substr(0, 2), orveltest::Utf16Bytes(u"", bigEndian));
+  for (const WideKey& k : kWideKeys)
+    EXPECT_EQ(WideProfileValue(file, k.section, k.key), k.value) << bigEndian;
+  f.host->Settings().mAudioInputDevice = "\u30DE\u30A4\u30AF \U0001F3A4";
+  ASSERT_TRUE(f.host->SaveSettings());
+  EXPECT_EQ(ReadAll(file).substr(0, 2), orveltest::Utf16Bytes(u"", bigEndian));
+  EXPECT_EQ(WideProfileValue(file, L"audio", L"indev"), L"\u30DE\u30A4\u30AF \U0001F3A4");
+  EXPECT_EQ(WideProfileValue(file, L"\u30E1\u30E2", L"\u97F3"), L"\u00E9t\u00E9");
+}
+
+TEST_F(SettingsWin, AUnicodeFileTheProfileFunctionsWroteIsReadAndStaysOneTheyRead) {
+  fs::create_directories(SettingsFile().parent_path());
+  // A file that holds only the mark: the profile functions go on writing UTF-16 into it.
+  ASSERT_TRUE(WriteAll(SettingsFile(), "\xFF\xFE"));
+  const std::wstring file = SettingsFile().wstring();
+  for (const WideKey& k : kWideKeys) ASSERT_TRUE(::WritePrivateProfileStringW(k.section, k.key, k.value, file.c_str()));
+  ::WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str());  // to disk now
+  const std::string written = ReadAll(SettingsFile());
+  ASSERT_EQ(written.substr(0, 2), "\xFF\xFE");
+  ASSERT_NE(written.find(orveltest::Utf16Units(u"\U0001F3B9 Synth")), std::string::npos);
+
+  host->LoadSettings();
+  EXPECT_EQ(host->Settings(), WideKeySettings());
+  ExpectUtf16ThatTheProfileFunctionsRead(*this, false);
+}
+
+TEST_F(SettingsWin, AFileSavedAsUnicodeByNotepadIsReadAndStaysOneTheProfileFunctionsRead) {
+  // Notepad ends lines in CR LF and the last line in nothing.
+  constexpr std::u16string_view kText =
+      u"; Gespeichert mit Notepad \u2013 Gr\u00FC\u00DFe\r\n"
+      u"[audio]\r\ndriver=1\r\nindev=Mikrofon (Realtek\u00AE Audio)\r\noutdev=Lautsprecher (Realtek\u00AE Audio)\r\n"
+      u"in1=3\r\nin2=4\r\nout1=5\r\nout2=6\r\nbuffer=256\r\nsr=48000\r\n"
+      u"[\u30E1\u30E2]\r\n\u97F3=\u00E9t\u00E9\r\n"
+      u"[midi]\r\nindev=\u041A\u043B\u0430\u0432\u0438\u0448\u0438\r\noutdev=\U0001F3B9 Synth\r\ninchan=3\r\n"
+      u"outchan=16";
+  for (const bool bigEndian : {false, true}) {
+    orveltest::HostFixture f;
+    fs::create_directories(f.SettingsFile().parent_path());
+    const std::string bytes = orveltest::Utf16Bytes(kText, bigEndian);
+    ASSERT_TRUE(WriteAll(f.SettingsFile(), bytes));
+    for (const WideKey& k : kWideKeys)  // the profile functions agree before the program wrote
+      ASSERT_EQ(WideProfileValue(f.SettingsFile(), k.section, k.key), k.value) << bigEndian;
+
+    f.host->LoadSettings();
+    EXPECT_EQ(f.host->Settings(), WideKeySettings()) << bigEndian;
+    EXPECT_EQ(ReadAll(f.SettingsFile()), bytes) << bigEndian;  // nothing changed
+    ExpectUtf16ThatTheProfileFunctionsRead(f, bigEndian);
   }
 }
 
