@@ -28,7 +28,8 @@ set(ORVEL_THIRD_PARTY_DIR ${CMAKE_SOURCE_DIR}/build/third-party CACHE PATH
 # by and included as there (<rtaudio/RtAudio.h>, <rtmidi/RtMidi.h>). RtAudio on DirectSound and
 # WASAPI (ASIO's SDK is not free, and Debian's source has no ASIO glue), RtMidi on the Windows
 # multimedia MIDI API. The system libraries they use are linked from mingw's import
-# libraries: the program imports system DLLs only.
+# libraries: the program imports system DLLs only. RtAudio is built for the wide API
+# (UNICODE): DirectSound's device names then arrive as UTF-8, not in the ANSI code page.
 set(ORVEL_RTAUDIO_DIR ${ORVEL_THIRD_PARTY_DIR}/rtaudio-5.2.0~ds1-2)
 set(ORVEL_RTMIDI_DIR ${ORVEL_THIRD_PARTY_DIR}/rtmidi-5.0.0-3)
 foreach(source ${ORVEL_RTAUDIO_DIR}/RtAudio.cpp ${ORVEL_RTMIDI_DIR}/RtMidi.cpp)
@@ -65,7 +66,7 @@ set_target_properties(orvel_mfplat_delay PROPERTIES IMPORTED_LOCATION ${ORVEL_MF
 add_dependencies(orvel_mfplat_delay orvel_mfplat_delay_lib)
 
 add_library(orvel_rtaudio STATIC EXCLUDE_FROM_ALL ${ORVEL_RTAUDIO_DIR}/RtAudio.cpp)
-target_compile_definitions(orvel_rtaudio PUBLIC __WINDOWS_DS__ __WINDOWS_WASAPI__)
+target_compile_definitions(orvel_rtaudio PUBLIC __WINDOWS_DS__ __WINDOWS_WASAPI__ PRIVATE UNICODE _UNICODE)
 target_include_directories(orvel_rtaudio SYSTEM PUBLIC ${ORVEL_DEVICE_INCLUDE_ROOT})
 target_compile_options(orvel_rtaudio PRIVATE -w)
 target_link_libraries(orvel_rtaudio PUBLIC dsound ole32 winmm ksuser orvel_mfplat_delay mfuuid wmcodecdspuuid uuid)

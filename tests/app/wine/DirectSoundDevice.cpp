@@ -1,6 +1,6 @@
 // The standalone host on Windows' own sound APIs under Wine, whose PulseAudio driver plays
-// into a null sink of a PulseAudio server that with-pulseaudio.sh starts for the test
-// program. The sink's monitor is the recording device (Wine marks no default one), so what
+// into the null sinks of a PulseAudio server that with-pulseaudio.sh starts for the test
+// program. A sink's monitor is the recording device (Wine marks no default one), so what
 // the stream plays comes back as its input. (No MIDI device exists under Wine: MIDI is not
 // tested here.)
 #include <gtest/gtest.h>
@@ -72,6 +72,9 @@ class WineSound : public ::testing::Test {
   }
 
   static constexpr const char* kMonitor = "Monitor of Null Output";
+  // with-pulseaudio.sh's second sink, "Ausgang-Größe", in UTF-8 and its monitor.
+  static constexpr const char* kNonAsciiSink = "Ausgang-Gr\xC3\xB6\xC3\x9F" "e";
+  static constexpr const char* kNonAsciiMonitor = "Monitor of Ausgang-Gr\xC3\xB6\xC3\x9F" "e";
 
   orveltest::TempHome home;
   std::vector<std::string> messages;
@@ -126,6 +129,29 @@ TEST_F(WineSound, DirectSoundPlaysThePlugInsOutputAtTheStreamsRate) {
 
   host->CloseAudio();
   EXPECT_FALSE(host->IsAudioRunning());
+  EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
+}
+
+TEST_F(WineSound, DirectSoundListsANonAsciiNameInUtf8PlaysOnThatDeviceAndStoresTheNameInUtf8) {
+  StartOn(kDriverSystemSound);
+  const std::vector<std::string> outputs = DisplayNames(*host, host->AudioOutputDeviceIds());
+  EXPECT_NE(std::ranges::find(outputs, kNonAsciiSink), outputs.end()) << testing::PrintToString(outputs);
+  const std::vector<std::string> inputs = DisplayNames(*host, host->AudioInputDeviceIds());
+  EXPECT_NE(std::ranges::find(inputs, kNonAsciiMonitor), inputs.end()) << testing::PrintToString(inputs);
+
+  // Chosen by those names, as the preferences choose: the sine comes back through this sink's
+  // monitor, so the stream plays on it and not on the default sink.
+  host->Settings().mAudioInputDevice = kNonAsciiMonitor;
+  host->Settings().mAudioOutputDevice = kNonAsciiSink;
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  EXPECT_TRUE(orveltest::WaitFor([&] { return plug->inputPeak.load() > 0.6 * ToneLoopPlugin::kAmplitude; }))
+      << "loudest input " << plug->inputPeak.load();
+  ASSERT_TRUE(host->SaveConfirmedSettings());
+  const std::string file = orveltest::ReadAll(host->SettingsPath());
+  EXPECT_NE(file.find(std::string("\r\nindev=") + kNonAsciiMonitor + "\r\noutdev=" + kNonAsciiSink + "\r\n"),
+            std::string::npos)
+      << testing::PrintToString(file);
+  host->CloseAudio();
   EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
 }
 
