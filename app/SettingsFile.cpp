@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include "StoredNameText.h"
+
 namespace {
 
 constexpr std::string_view kAudio = "audio";
@@ -68,7 +70,7 @@ DeviceSettings ReadDeviceSettings(const IniDocument& file) {
     if (value && *value >= entry.lowest && *value <= entry.highest) settings.*entry.field = *value;
   }
   for (const NameKey& entry : kNameKeys)
-    settings.*entry.field = file.Get(entry.section, entry.key).value_or(std::string(entry.absentDefault));
+    settings.*entry.field = StoredNameText(file.Get(entry.section, entry.key).value_or(std::string(entry.absentDefault)));
   return settings;
 }
 

@@ -3,6 +3,8 @@
 // program. A sink's monitor is the recording device (Wine marks no default one), so what
 // the stream plays comes back as its input. (No MIDI device exists under Wine: MIDI is not
 // tested here.)
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,11 +12,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <numbers>
 #include <thread>
 
 #include "DeviceHost.h"
 #include "FileContents.h"
+#include "IniDocument.h"
 #include "TempHome.h"
 #include "TestPlugin.h"
 
@@ -153,6 +157,25 @@ TEST_F(WineSound, DirectSoundListsANonAsciiNameInUtf8PlaysOnThatDeviceAndStoresT
       << testing::PrintToString(file);
   host->CloseAudio();
   EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
+}
+
+// Earlier builds stored DirectSound's names in the ANSI code page: such a file still finds its
+// devices, and holds their names in UTF-8 from then on.
+TEST_F(WineSound, ASettingsFileWithTheNamesInTheAnsiCodePageStillFindsItsDevices) {
+  if (::GetACP() != 1252) GTEST_SKIP() << "the file is written in code page 1252; this system's is " << ::GetACP();
+  const std::filesystem::path file = home.ConfigHome() / "OrvelNormalizer" / "settings.ini";
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(orveltest::WriteAll(file, "[audio]\r\ndriver=0\r\nindev=Monitor of Ausgang-Gr\xF6\xDF" "e\r\n"
+                                        "outdev=Ausgang-Gr\xF6\xDF" "e\r\n"));
+  ASSERT_TRUE(host->Initialize());
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);  // no device was missing
+  EXPECT_EQ(host->Settings().mAudioInputDevice, kNonAsciiMonitor);
+  EXPECT_EQ(host->Settings().mAudioOutputDevice, kNonAsciiSink);  // not the default sink in its place
+  const IniDocument written(orveltest::ReadAll(file));
+  EXPECT_EQ(written.Get("audio", "indev"), kNonAsciiMonitor);
+  EXPECT_EQ(written.Get("audio", "outdev"), kNonAsciiSink);
+  host->CloseAudio();
 }
 
 // WASAPI fails under Wine 8 on the stream's own thread ("Unable to initialize render audio
