@@ -158,7 +158,8 @@ TEST_F(SettingsWin, ANameThatIsNotUtf8IsReadInTheAnsiCodePageAndWrittenBackAsUtf
     host->Settings() = DeviceSettings{};
     host->LoadSettings();
     const DeviceSettings& s = host->Settings();
-    for (const std::string* name : {&s.mAudioInputDevice, &s.mAudioOutputDevice, &s.mMidiInputDevice, &s.mMidiOutputDevice})
+    for (const std::string* name :
+         {&s.mAudioInputDevice, &s.mAudioOutputDevice, &s.mMidiInputDevice, &s.mMidiOutputDevice})
       EXPECT_EQ(*name, c.read) << testing::PrintToString(stored);
     for (const char* section : {"audio", "midi"})
       for (const char* key : {"indev", "outdev"})

@@ -29,7 +29,8 @@ until pactl info >/dev/null 2>&1; do
   fi
   sleep 0.05
 done
-if ! pactl load-module module-null-sink sink_name=groesse sink_properties=device.description=Ausgang-Größe >/dev/null ||
+if ! pactl load-module module-null-sink sink_name=groesse \
+       sink_properties=device.description=Ausgang-Größe >/dev/null ||
    ! pactl set-default-sink null || ! pactl set-default-source null.monitor; then
   echo "with-pulseaudio: the second sink cannot be made" >&2
   kill $server
