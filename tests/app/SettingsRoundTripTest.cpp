@@ -11,6 +11,7 @@
 #include "FileContents.h"
 #include "HostFixture.h"
 #include "SettingsFile.h"
+#include "StoredNameText.h"
 
 namespace {
 
@@ -37,12 +38,16 @@ class SettingsRoundTrip : public ::testing::Test, public orveltest::HostFixture 
   }
 };
 
-// What a record reads back as: control bytes in names become blanks, and a number outside
-// its field's limits comes back as the field's default.
+// What a record reads back as: control bytes in names become blanks, the names then read as
+// the platform reads stored names (StoredNameText.h: on Windows, bytes that are not UTF-8 as
+// text in the ANSI code page), and a number outside its field's limits comes back as the
+// field's default.
 DeviceSettings AsReadBack(DeviceSettings s) {
-  for (std::string* name : {&s.mAudioInputDevice, &s.mAudioOutputDevice, &s.mMidiInputDevice, &s.mMidiOutputDevice})
+  for (std::string* name : {&s.mAudioInputDevice, &s.mAudioOutputDevice, &s.mMidiInputDevice, &s.mMidiOutputDevice}) {
     for (char& c : *name)
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    *name = StoredNameText(std::move(*name));
+  }
   const DeviceSettings defaults;
   const auto limit = [&](std::uint32_t DeviceSettings::*field, std::uint32_t lowest, std::uint32_t highest) {
     if (s.*field < lowest || s.*field > highest) s.*field = defaults.*field;
@@ -107,7 +112,7 @@ TEST_F(SettingsRoundTrip, HostileFilesReadAsProfileFilesAndGiveBackWhatIsWritten
 
     host->Settings() = written;
     ASSERT_TRUE(host->SaveSettings()) << c.what;
-    EXPECT_EQ(Restart(), written) << c.what;
+    EXPECT_EQ(Restart(), AsReadBack(written)) << c.what;
   }
 }
 
