@@ -38,16 +38,6 @@ TEST_F(Settings, WithoutAConfigurationFolderNothingIsReadOrWritten) {
   EXPECT_FALSE(std::filesystem::exists("relative"));
 }
 
-// Linux's sound libraries name devices in whatever bytes the system gives, which the program
-// matches byte for byte: a stored name that is not UTF-8 is kept as it is.
-TEST_F(Settings, ANameThatIsNotUtf8IsReadAndWrittenByteForByte) {
-  const std::string latin1 = "alsa_output.Caf\xE9 \x80";
-  const DeviceSettings loaded = LoadFrom("[audio]\r\noutdev=" + latin1 + "\r\n[midi]\r\nindev=" + latin1 + "\r\n");
-  EXPECT_EQ(loaded.mAudioOutputDevice, latin1);
-  EXPECT_EQ(loaded.mMidiInputDevice, latin1);
-  EXPECT_EQ(IniDocument(ReadAll(SettingsFile())).Get("audio", "outdev"), latin1);
-}
-
 // Type, permission bits, inode, size, time and a hash of the bytes (or the link's text) of
 // what is at the path: equal descriptions mean it was not touched.
 std::string Describe(const fs::path& path) {
@@ -166,6 +156,16 @@ TEST(KeptSettingsFile, AMissingFileOrALinkToAMissingFileIsCreatedWithoutAWord) {
     EXPECT_EQ(fs::is_symlink(f.SettingsFile()), link);
     EXPECT_EQ(fs::exists(target), link);
   }
+}
+
+// Linux's sound libraries name devices in whatever bytes the system gives, which the program
+// matches byte for byte: a stored name that is not UTF-8 is kept as it is.
+TEST_F(Settings, ANameThatIsNotUtf8IsReadAndWrittenByteForByte) {
+  const std::string latin1 = "alsa_output.Caf\xE9 \x80";
+  const DeviceSettings loaded = LoadFrom("[audio]\r\noutdev=" + latin1 + "\r\n[midi]\r\nindev=" + latin1 + "\r\n");
+  EXPECT_EQ(loaded.mAudioOutputDevice, latin1);
+  EXPECT_EQ(loaded.mMidiInputDevice, latin1);
+  EXPECT_EQ(IniDocument(ReadAll(SettingsFile())).Get("audio", "outdev"), latin1);
 }
 
 }  // namespace
