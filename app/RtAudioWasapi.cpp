@@ -6,8 +6,25 @@
 
 namespace {
 
-class StoppableWasapi final : public RtApiWasapi {
+// True when Media Foundation loads, as the delay-load helper will load it.
+bool MediaFoundationLoads() {
+  const HMODULE library = ::LoadLibraryW(L"mfplat.dll");
+  if (!library) return false;
+  ::FreeLibrary(library);
+  return true;
+}
+
+class GuardedWasapi final : public RtApiWasapi {
  public:
+  void startStream() override {
+    if (stream_.state == STREAM_STOPPED && !MediaFoundationLoads()) {
+      errorText_ = "RtApiWasapi::startStream: Media Foundation (mfplat.dll) cannot be loaded; "
+                   "Windows N and KN editions need the Media Feature Pack for WASAPI.";
+      error(RtAudioError::SYSTEM_ERROR);
+      return;
+    }
+    RtApiWasapi::startStream();
+  }
   void stopStream() override {
     if (OnStreamThread())
       LeaveLoop();
@@ -49,7 +66,7 @@ struct ApiSlot : RtAudio {
 std::unique_ptr<RtAudio> MakeWasapiRtAudio() {
   auto audio = std::make_unique<RtAudio>(RtAudio::WINDOWS_WASAPI);
   if (audio->getCurrentApi() != RtAudio::WINDOWS_WASAPI) return audio;
-  auto stoppable = std::make_unique<StoppableWasapi>();
-  delete std::exchange((*audio).*ApiSlot::Member(), stoppable.release());
+  auto guarded = std::make_unique<GuardedWasapi>();
+  delete std::exchange((*audio).*ApiSlot::Member(), guarded.release());
   return audio;
 }

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <string>
+#include <utility>
+
+#include "StoredNameText.h"
 
 namespace {
 
@@ -67,8 +70,10 @@ DeviceSettings ReadDeviceSettings(const IniDocument& file) {
     const std::optional<std::uint32_t> value = ParseNumber(*text);
     if (value && *value >= entry.lowest && *value <= entry.highest) settings.*entry.field = *value;
   }
-  for (const NameKey& entry : kNameKeys)
-    settings.*entry.field = file.Get(entry.section, entry.key).value_or(std::string(entry.absentDefault));
+  for (const NameKey& entry : kNameKeys) {
+    std::string stored = file.Get(entry.section, entry.key).value_or(std::string(entry.absentDefault));
+    settings.*entry.field = StoredNameText(std::move(stored));
+  }
   return settings;
 }
 

@@ -16,7 +16,8 @@ constexpr std::uint32_t kMaxMidiChannel = 16;      // MIDI channels are 0 (all) 
 // The 13 fields as the file holds them. A missing key takes its absent-key default
 // ("Built-in Input", "Built-in Output", "no input", "no output"; the numbers as a new
 // record has them); a number that is not a plain decimal number, or is out of its limits,
-// takes the default of its field. Any driver number is kept.
+// takes the default of its field. Any driver number is kept. Names pass through
+// StoredNameText (StoredNameText.h).
 DeviceSettings ReadDeviceSettings(const IniDocument& file);
 
 // Sets the 13 keys in their order, keeping every other line of the file.

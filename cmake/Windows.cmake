@@ -28,7 +28,8 @@ set(ORVEL_THIRD_PARTY_DIR ${CMAKE_SOURCE_DIR}/build/third-party CACHE PATH
 # by and included as there (<rtaudio/RtAudio.h>, <rtmidi/RtMidi.h>). RtAudio on DirectSound and
 # WASAPI (ASIO's SDK is not free, and Debian's source has no ASIO glue), RtMidi on the Windows
 # multimedia MIDI API. The system libraries they use are linked from mingw's import
-# libraries: the program imports system DLLs only.
+# libraries: the program imports system DLLs only. RtAudio is built for the wide API
+# (UNICODE): DirectSound's device names then arrive as UTF-8, not in the ANSI code page.
 set(ORVEL_RTAUDIO_DIR ${ORVEL_THIRD_PARTY_DIR}/rtaudio-5.2.0~ds1-2)
 set(ORVEL_RTMIDI_DIR ${ORVEL_THIRD_PARTY_DIR}/rtmidi-5.0.0-3)
 foreach(source ${ORVEL_RTAUDIO_DIR}/RtAudio.cpp ${ORVEL_RTMIDI_DIR}/RtMidi.cpp)
@@ -41,11 +42,34 @@ file(MAKE_DIRECTORY ${ORVEL_DEVICE_INCLUDE_ROOT})
 file(CREATE_LINK ${ORVEL_RTAUDIO_DIR} ${ORVEL_DEVICE_INCLUDE_ROOT}/rtaudio SYMBOLIC)
 file(CREATE_LINK ${ORVEL_RTMIDI_DIR} ${ORVEL_DEVICE_INCLUDE_ROOT}/rtmidi SYMBOLIC)
 
+# Media Foundation (MFPlat.dll), which only RtAudio's WASAPI resampler calls, is missing on
+# Windows N and KN editions without the Media Feature Pack, and a program that imports it
+# does not load there at all. It is delay-loaded instead: GNU ld has no --delayload, so
+# dlltool makes a delay-import library of the functions RtAudio calls. The DLL loads at the
+# first call, and mingw's __delayLoadHelper2 raises an exception when it cannot: a WASAPI
+# stream checks that it loads before it starts (app/RtAudioWasapi.cpp).
+find_program(ORVEL_DLLTOOL ${ORVEL_MINGW_TRIPLE}-dlltool REQUIRED)
+set(ORVEL_MFPLAT_FUNCTIONS MFCreateMediaType MFCreateMemoryBuffer MFCreateSample MFShutdown MFStartup)
+list(JOIN ORVEL_MFPLAT_FUNCTIONS "\n" ORVEL_MFPLAT_EXPORTS)
+set(ORVEL_MFPLAT_DEF ${CMAKE_BINARY_DIR}/mfplat-delay.def)
+file(CONFIGURE OUTPUT ${ORVEL_MFPLAT_DEF} CONTENT "LIBRARY mfplat.dll\nEXPORTS\n${ORVEL_MFPLAT_EXPORTS}\n")
+set(ORVEL_MFPLAT_DELAY_LIB ${CMAKE_BINARY_DIR}/libmfplat-delay.a)
+add_custom_command(OUTPUT ${ORVEL_MFPLAT_DELAY_LIB}
+  COMMAND ${ORVEL_DLLTOOL} --input-def ${ORVEL_MFPLAT_DEF} --dllname mfplat.dll
+    --output-delaylib ${ORVEL_MFPLAT_DELAY_LIB}
+  DEPENDS ${ORVEL_MFPLAT_DEF}
+  COMMENT "Making the delay-import library of mfplat.dll"
+  VERBATIM)
+add_custom_target(orvel_mfplat_delay_lib DEPENDS ${ORVEL_MFPLAT_DELAY_LIB})
+add_library(orvel_mfplat_delay STATIC IMPORTED)
+set_target_properties(orvel_mfplat_delay PROPERTIES IMPORTED_LOCATION ${ORVEL_MFPLAT_DELAY_LIB})
+add_dependencies(orvel_mfplat_delay orvel_mfplat_delay_lib)
+
 add_library(orvel_rtaudio STATIC EXCLUDE_FROM_ALL ${ORVEL_RTAUDIO_DIR}/RtAudio.cpp)
-target_compile_definitions(orvel_rtaudio PUBLIC __WINDOWS_DS__ __WINDOWS_WASAPI__)
+target_compile_definitions(orvel_rtaudio PUBLIC __WINDOWS_DS__ __WINDOWS_WASAPI__ PRIVATE UNICODE _UNICODE)
 target_include_directories(orvel_rtaudio SYSTEM PUBLIC ${ORVEL_DEVICE_INCLUDE_ROOT})
 target_compile_options(orvel_rtaudio PRIVATE -w)
-target_link_libraries(orvel_rtaudio PUBLIC dsound ole32 winmm ksuser mfplat mfuuid wmcodecdspuuid uuid)
+target_link_libraries(orvel_rtaudio PUBLIC dsound ole32 winmm ksuser orvel_mfplat_delay mfuuid wmcodecdspuuid uuid)
 add_library(PkgConfig::RTAUDIO ALIAS orvel_rtaudio)
 
 add_library(orvel_rtmidi STATIC EXCLUDE_FROM_ALL ${ORVEL_RTMIDI_DIR}/RtMidi.cpp)

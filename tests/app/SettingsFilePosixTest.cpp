@@ -230,4 +230,14 @@ TEST(KeptSettingsFile, AMissingFileOrALinkToAMissingFileIsCreatedWithoutAWord) {
   }
 }
 
+// Linux's sound libraries name devices in whatever bytes the system gives, which the program
+// matches byte for byte: a stored name that is not UTF-8 is kept as it is.
+TEST_F(Settings, ANameThatIsNotUtf8IsReadAndWrittenByteForByte) {
+  const std::string latin1 = "alsa_output.Caf\xE9 \x80";
+  const DeviceSettings loaded = LoadFrom("[audio]\r\noutdev=" + latin1 + "\r\n[midi]\r\nindev=" + latin1 + "\r\n");
+  EXPECT_EQ(loaded.mAudioOutputDevice, latin1);
+  EXPECT_EQ(loaded.mMidiInputDevice, latin1);
+  EXPECT_EQ(IniDocument(ReadAll(SettingsFile())).Get("audio", "outdev"), latin1);
+}
+
 }  // namespace

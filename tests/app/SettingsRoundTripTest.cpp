@@ -14,6 +14,7 @@
 #include "SettingsFile.h"
 #include "TextFileEncoding.h"
 #include "Utf16Bytes.h"
+#include "StoredNameText.h"
 
 namespace {
 
@@ -41,12 +42,21 @@ class SettingsRoundTrip : public ::testing::Test, public orveltest::HostFixture 
   }
 };
 
-// What a record reads back as: control bytes in names become blanks, and a number outside
-// its field's limits comes back as the field's default.
-DeviceSettings AsReadBack(DeviceSettings s) {
+// The names as the file holds them: control bytes become blanks.
+DeviceSettings NamesAsWritten(DeviceSettings s) {
   for (std::string* name : {&s.mAudioInputDevice, &s.mAudioOutputDevice, &s.mMidiInputDevice, &s.mMidiOutputDevice})
     for (char& c : *name)
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return s;
+}
+
+// What a record reads back as: the names as written, then read as the platform reads stored
+// names (StoredNameText.h: on Windows, bytes that are not UTF-8 as text in the ANSI code page),
+// and a number outside its field's limits comes back as the field's default.
+DeviceSettings AsReadBack(DeviceSettings s) {
+  s = NamesAsWritten(std::move(s));
+  for (std::string* name : {&s.mAudioInputDevice, &s.mAudioOutputDevice, &s.mMidiInputDevice, &s.mMidiOutputDevice})
+    *name = StoredNameText(std::move(*name));
   const DeviceSettings defaults;
   const auto limit = [&](std::uint32_t DeviceSettings::*field, std::uint32_t lowest, std::uint32_t highest) {
     if (s.*field < lowest || s.*field > highest) s.*field = defaults.*field;
@@ -114,7 +124,7 @@ TEST_F(SettingsRoundTrip, HostileFilesReadAsProfileFilesAndGiveBackWhatIsWritten
 
     host->Settings() = written;
     ASSERT_TRUE(host->SaveSettings()) << c.what;
-    EXPECT_EQ(Restart(), written) << c.what;
+    EXPECT_EQ(Restart(), AsReadBack(written)) << c.what;
   }
 }
 
@@ -217,9 +227,10 @@ TEST_F(SettingsRoundTrip, RandomSettingsWrittenIntoRandomFilesReadBackAsWritten)
     ASSERT_TRUE(host->SaveSettings()) << "round " << round;
     const DeviceSettings expected = AsReadBack(s);
     ASSERT_EQ(Restart(), expected) << "round " << round << ", file before:\n" << ::testing::PrintToString(bytes);
-    // UTF-16 stays UTF-16 unless a name is no UTF-8 text.
-    const bool namesUtf8 = IsUtf8(expected.mAudioInputDevice) && IsUtf8(expected.mAudioOutputDevice) &&
-                           IsUtf8(expected.mMidiInputDevice) && IsUtf8(expected.mMidiOutputDevice);
+    // UTF-16 stays UTF-16 unless a name written is no UTF-8 text.
+    const DeviceSettings written = NamesAsWritten(s);
+    const bool namesUtf8 = IsUtf8(written.mAudioInputDevice) && IsUtf8(written.mAudioOutputDevice) &&
+                           IsUtf8(written.mMidiInputDevice) && IsUtf8(written.mMidiOutputDevice);
     const ETextEncoding before = DecodeFileText(bytes)->encoding;
     EXPECT_EQ(DecodeFileText(ReadAll(SettingsFile()))->encoding, namesUtf8 ? before : ETextEncoding::kUtf8)
         << "round " << round;

@@ -7,6 +7,7 @@
 #include "FileContents.h"
 #include "Occurrences.h"
 #include "SettingsFixture.h"
+#include "StoredNameText.h"
 #include "TextFileEncoding.h"
 #include "Utf16Bytes.h"
 
@@ -163,7 +164,7 @@ TEST_F(Settings, ANameOfBytesThatAreNotUtf8IsKeptByWritingTheUtf16FileAsUtf8) {
             "[midi]\r\nindev=no input\r\noutdev=no output\r\ninchan=0\r\noutchan=0\r\n");
   MakeHost();
   host->LoadSettings();
-  EXPECT_EQ(host->Settings().mAudioOutputDevice, "Lautsprecher (Realtek\xAE Audio)");
+  EXPECT_EQ(host->Settings().mAudioOutputDevice, StoredNameText("Lautsprecher (Realtek\xAE Audio)"));
   EXPECT_EQ(host->Settings().mSampleRate, 48000u);
 }
 

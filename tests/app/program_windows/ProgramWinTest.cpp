@@ -46,7 +46,34 @@ class ScopedLogPixels {
   bool mHadValue = false;
 };
 
+// A DLL that Wine does not load for the program while the object lives, as a Windows without
+// it would not: the prefix's DLL override for the program's file name alone, taken back
+// afterwards.
+class ScopedMissingDll {
+ public:
+  explicit ScopedMissingDll(const wchar_t* dll) : mDll(dll) {
+    ::RegSetKeyValueW(HKEY_CURRENT_USER, kKey, mDll, REG_SZ, L"", sizeof(wchar_t));
+  }
+  ~ScopedMissingDll() { ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, mDll); }
+  ScopedMissingDll(const ScopedMissingDll&) = delete;
+  ScopedMissingDll& operator=(const ScopedMissingDll&) = delete;
+
+ private:
+  static constexpr const wchar_t* kKey = L"Software\\Wine\\AppDefaults\\OrvelNormalizer.exe\\DllOverrides";
+  const wchar_t* mDll;
+};
+
+// The text of a message box of the program's.
+std::wstring MessageText(HWND box) {
+  constexpr int kMessageTextId = 0xFFFF;  // the static text of MessageBox's dialog
+  wchar_t text[256] = {};
+  ::SendMessageW(::GetDlgItem(box, kMessageTextId), WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
 class WinProgram : public orveltest::ProgramWinFixture {};
+// The tests that play through the PulseAudio server of with-pulseaudio.sh.
+class WinProgramWithSound : public orveltest::ProgramWinFixture {};
 
 TEST_F(WinProgram, AScreenshotStartSavesTheEditorAtTheScreensScaleAndEnds) {
   for (const int scale : {1, 2}) {
@@ -252,6 +279,32 @@ TEST_F(WinProgram, CtrlCommaOpensThePreferencesListingTheDirectSoundDevicesAndOk
            IniDocument(orveltest::ReadAll(Settings())).Get("audio", "buffer") == "256";
   };
   EXPECT_TRUE(WaitFor(saved)) << orveltest::ReadAll(Settings());
+  Command(window, IDM_QUIT);
+  EXPECT_EQ(program->Wait(kExitGuardMs), 0u);
+}
+
+// Windows N and KN editions lack Media Foundation (mfplat.dll) without the Media Feature Pack.
+// Only WASAPI's resampler needs it: the program starts, and a WASAPI start ends in the message
+// instead of ending the program.
+TEST_F(WinProgramWithSound, WithoutMediaFoundationTheProgramStartsAndAWasapiStartEndsInTheMessage) {
+  const ScopedMissingDll noMediaFoundation(L"mfplat");
+  fs::create_directories(Settings().parent_path());
+  ASSERT_TRUE(orveltest::WriteAll(Settings(), "[audio]\r\ndriver=1\r\n"));
+  auto program = Start({});
+  HWND warning = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<HWND> boxes = WindowsTitled(L"Error");
+    warning = boxes.empty() ? nullptr : boxes.front();
+    return warning || !program->Running();
+  }));
+  ASSERT_NE(warning, nullptr) << "the program ended with " << program->Wait(0).value_or(0);
+  EXPECT_EQ(MessageText(warning), L"Please check the audio settings");
+  ::PostMessageW(warning, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  const HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  ::Sleep(500);  // an exception on the stream's thread would end the program now
+  EXPECT_TRUE(program->Running());
+  EXPECT_TRUE(WindowsTitled(L"Error").empty());  // told once
   Command(window, IDM_QUIT);
   EXPECT_EQ(program->Wait(kExitGuardMs), 0u);
 }

@@ -1,8 +1,10 @@
 // The standalone host on Windows' own sound APIs under Wine, whose PulseAudio driver plays
-// into a null sink of a PulseAudio server that with-pulseaudio.sh starts for the test
-// program. The sink's monitor is the recording device (Wine marks no default one), so what
+// into the null sinks of a PulseAudio server that with-pulseaudio.sh starts for the test
+// program. A sink's monitor is the recording device (Wine marks no default one), so what
 // the stream plays comes back as its input. (No MIDI device exists under Wine: MIDI is not
 // tested here.)
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,11 +12,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <numbers>
 #include <thread>
 
 #include "DeviceHost.h"
 #include "FileContents.h"
+#include "IniDocument.h"
 #include "TempHome.h"
 #include "TestPlugin.h"
 
@@ -72,6 +76,9 @@ class WineSound : public ::testing::Test {
   }
 
   static constexpr const char* kMonitor = "Monitor of Null Output";
+  // with-pulseaudio.sh's second sink, "Ausgang-Größe", in UTF-8 and its monitor.
+  static constexpr const char* kNonAsciiSink = "Ausgang-Gr\xC3\xB6\xC3\x9F" "e";
+  static constexpr const char* kNonAsciiMonitor = "Monitor of Ausgang-Gr\xC3\xB6\xC3\x9F" "e";
 
   orveltest::TempHome home;
   std::vector<std::string> messages;
@@ -127,6 +134,48 @@ TEST_F(WineSound, DirectSoundPlaysThePlugInsOutputAtTheStreamsRate) {
   host->CloseAudio();
   EXPECT_FALSE(host->IsAudioRunning());
   EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
+}
+
+TEST_F(WineSound, DirectSoundListsANonAsciiNameInUtf8PlaysOnThatDeviceAndStoresTheNameInUtf8) {
+  StartOn(kDriverSystemSound);
+  const std::vector<std::string> outputs = DisplayNames(*host, host->AudioOutputDeviceIds());
+  EXPECT_NE(std::ranges::find(outputs, kNonAsciiSink), outputs.end()) << testing::PrintToString(outputs);
+  const std::vector<std::string> inputs = DisplayNames(*host, host->AudioInputDeviceIds());
+  EXPECT_NE(std::ranges::find(inputs, kNonAsciiMonitor), inputs.end()) << testing::PrintToString(inputs);
+
+  // Chosen by those names, as the preferences choose: the sine comes back through this sink's
+  // monitor, so the stream plays on it and not on the default sink.
+  host->Settings().mAudioInputDevice = kNonAsciiMonitor;
+  host->Settings().mAudioOutputDevice = kNonAsciiSink;
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  EXPECT_TRUE(orveltest::WaitFor([&] { return plug->inputPeak.load() > 0.6 * ToneLoopPlugin::kAmplitude; }))
+      << "loudest input " << plug->inputPeak.load();
+  ASSERT_TRUE(host->SaveConfirmedSettings());
+  const std::string file = orveltest::ReadAll(host->SettingsPath());
+  EXPECT_NE(file.find(std::string("\r\nindev=") + kNonAsciiMonitor + "\r\noutdev=" + kNonAsciiSink + "\r\n"),
+            std::string::npos)
+      << testing::PrintToString(file);
+  host->CloseAudio();
+  EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);
+}
+
+// Earlier builds stored DirectSound's names in the ANSI code page: such a file still finds its
+// devices, and holds their names in UTF-8 from then on.
+TEST_F(WineSound, ASettingsFileWithTheNamesInTheAnsiCodePageStillFindsItsDevices) {
+  if (::GetACP() != 1252) GTEST_SKIP() << "the file is written in code page 1252; this system's is " << ::GetACP();
+  const std::filesystem::path file = home.ConfigHome() / "OrvelNormalizer" / "settings.ini";
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(orveltest::WriteAll(file, "[audio]\r\ndriver=0\r\nindev=Monitor of Ausgang-Gr\xF6\xDF" "e\r\n"
+                                        "outdev=Ausgang-Gr\xF6\xDF" "e\r\n"));
+  ASSERT_TRUE(host->Initialize());
+  ASSERT_TRUE(host->ApplyAudioSettings());
+  EXPECT_TRUE(messages.empty()) << testing::PrintToString(messages);  // no device was missing
+  EXPECT_EQ(host->Settings().mAudioInputDevice, kNonAsciiMonitor);
+  EXPECT_EQ(host->Settings().mAudioOutputDevice, kNonAsciiSink);  // not the default sink in its place
+  const IniDocument written(orveltest::ReadAll(file));
+  EXPECT_EQ(written.Get("audio", "indev"), kNonAsciiMonitor);
+  EXPECT_EQ(written.Get("audio", "outdev"), kNonAsciiSink);
+  host->CloseAudio();
 }
 
 // WASAPI fails under Wine 8 on the stream's own thread ("Unable to initialize render audio

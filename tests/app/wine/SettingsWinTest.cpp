@@ -142,6 +142,40 @@ TEST_F(SettingsWin, HandWrittenFilesReadAsTheProfileFunctionsReadThem) {
   }
 }
 
+// Earlier builds stored DirectSound's names in the ANSI code page; names are UTF-8 now. A
+// stored name that is not UTF-8 is read in the code page, so the old choice still names its
+// device, and the file holds UTF-8 from the start on.
+TEST_F(SettingsWin, ANameThatIsNotUtf8IsReadInTheAnsiCodePageAndWrittenBackAsUtf8) {
+  if (::GetACP() != 1252) GTEST_SKIP() << "the cases are code page 1252's; this system's is " << ::GetACP();
+  struct Case {
+    const char* stored;
+    const char* read;
+  };
+  const Case cases[] = {
+      {"Prim\xE4rer Soundtreiber", "Prim\xC3\xA4rer Soundtreiber"},
+      {"Ausgang-Gr\xF6\xDF" "e", "Ausgang-Gr\xC3\xB6\xC3\x9F" "e"},
+      {"Haut-parleurs \x80 \x9C", "Haut-parleurs \xE2\x82\xAC \xC5\x93"},  // the euro sign, oe
+      {"Ausgang-Gr\xC3\xB6\xC3\x9F" "e", "Ausgang-Gr\xC3\xB6\xC3\x9F" "e"},  // UTF-8 stays as it is
+      {"\xF0\x9F\x8E\xB9 Keys", "\xF0\x9F\x8E\xB9 Keys"},
+      {"Speakers (2- USB Audio)", "Speakers (2- USB Audio)"},
+  };
+  fs::create_directories(SettingsFile().parent_path());
+  for (const Case& c : cases) {
+    const std::string stored(c.stored);
+    ASSERT_TRUE(WriteAll(SettingsFile(), "[audio]\r\nindev=" + stored + "\r\noutdev=" + stored +
+                                             "\r\n[midi]\r\nindev=" + stored + "\r\noutdev=" + stored + "\r\n"));
+    host->Settings() = DeviceSettings{};
+    host->LoadSettings();
+    const DeviceSettings& s = host->Settings();
+    for (const std::string* name :
+         {&s.mAudioInputDevice, &s.mAudioOutputDevice, &s.mMidiInputDevice, &s.mMidiOutputDevice})
+      EXPECT_EQ(*name, c.read) << testing::PrintToString(stored);
+    for (const char* section : {"audio", "midi"})
+      for (const char* key : {"indev", "outdev"})
+        EXPECT_EQ(OurValue(SettingsFile(), section, key), c.read) << testing::PrintToString(stored) << ' ' << section;
+  }
+}
+
 // The 13 keys and a section the program does not own, with names beyond ASCII and beyond
 // the BMP, and the record they read as.
 struct WideKey {

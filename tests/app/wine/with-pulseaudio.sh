@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs a command with a PulseAudio server of its own, as the Windows device tests need it:
-# a null sink (whose monitor is the default source), in a fresh runtime folder that the
+# a null sink "Null Output" (the default sink; its monitor is the default source) and a second
+# one whose name is not ASCII, "Ausgang-Größe" (UTF-8), in a fresh runtime folder that the
 # command's PulseAudio clients (Wine's PulseAudio driver) find through XDG_RUNTIME_DIR and
 # PULSE_SERVER. The server ends with the command; its log stays in the folder while it runs.
 #   with-pulseaudio.sh COMMAND [ARGUMENTS...]
@@ -28,6 +29,13 @@ until pactl info >/dev/null 2>&1; do
   fi
   sleep 0.05
 done
+if ! pactl load-module module-null-sink sink_name=groesse \
+       sink_properties=device.description=Ausgang-Größe >/dev/null ||
+   ! pactl set-default-sink null || ! pactl set-default-source null.monitor; then
+  echo "with-pulseaudio: the second sink cannot be made" >&2
+  kill $server
+  exit 1
+fi
 "$@"
 status=$?
 kill $server
