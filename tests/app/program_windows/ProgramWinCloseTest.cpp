@@ -1,0 +1,108 @@
+// The Windows program's main window closed while one of its modal loops runs, and its
+// screenshot without a temporary folder (ProgramWinFixture.h).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ProgramWinFixture.h"
+#include "ResourceIds.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using orveltest::kExitGuardMs;
+using orveltest::WaitFor;
+
+class WinProgramClose : public orveltest::ProgramWinFixture {};
+
+// A close while a dialog or message box of the window runs (the close box cannot be
+// clicked then, but the taskbar's "Close window" sends SC_CLOSE, and any program may send
+// WM_CLOSE) ends that loop first, as its Cancel (No, OK) button would, then the program.
+TEST_F(WinProgramClose, ACloseWhileADialogOfTheWindowRunsEndsTheDialogThenTheProgramWithZero) {
+  struct Dialog {
+    const char* what;
+    WORD command;
+    const wchar_t* title;
+  };
+  const Dialog dialogs[] = {
+      {"Preferences", IDM_PREFERENCES, L"Preferences"},
+      {"About", IDM_ABOUT, L"Orvel Normalizer"},
+      {"Read Manual", IDM_READ_MANUAL, L"Orvel Normalizer"},
+      {"the screenshot's question", IDM_SAVE_SCREENSHOT, L"Screenshot Saved"},
+  };
+  struct Close {
+    const char* what;
+    UINT message;
+    WPARAM wParam;
+  };
+  const Close closes[] = {{"WM_CLOSE", WM_CLOSE, 0}, {"SC_CLOSE", WM_SYSCOMMAND, SC_CLOSE}};
+  for (const Dialog& dialog : dialogs) {
+    for (const Close& close : closes) {
+      SCOPED_TRACE(std::string(dialog.what) + ", " + close.what);
+      auto program = Start({L"--no-io"});
+      const HWND window = MainWindow();
+      ASSERT_NE(window, nullptr);
+      Command(window, dialog.command);
+      ASSERT_NE(WindowOf(*program, dialog.title), nullptr);
+
+      ::PostMessageW(window, close.message, close.wParam, 0);
+      EXPECT_EQ(program->Wait(kExitGuardMs), 0u);
+      EXPECT_TRUE(WindowsTitled(dialog.title, program->Id()).empty());
+      EXPECT_TRUE(WindowsTitled(L"OrvelNormalizer").empty());
+    }
+  }
+}
+
+// An environment variable of the test's process, which the program inherits, set for the
+// lifetime of the object.
+class ScopedVariable {
+ public:
+  ScopedVariable(const wchar_t* name, const std::wstring& value) : mName(name) {
+    std::wstring saved(::GetEnvironmentVariableW(name, nullptr, 0), L'\0');
+    if (!saved.empty()) {
+      saved.resize(::GetEnvironmentVariableW(name, saved.data(), static_cast<DWORD>(saved.size())));
+      mSaved = saved;
+    }
+    ::SetEnvironmentVariableW(name, value.c_str());
+  }
+  ~ScopedVariable() { ::SetEnvironmentVariableW(mName, mSaved ? mSaved->c_str() : nullptr); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const wchar_t* mName;
+  std::optional<std::wstring> mSaved;
+};
+
+// GetTempPathW names the folder of TMP (else TEMP) whether or not it exists.
+TEST_F(WinProgramClose, SaveScreenshotWithoutATemporaryFolderSaysItFailedAndWritesNothing) {
+  const fs::path missing = home.Root() / "no temporary folder";
+  const fs::path current = home.Root() / "current";
+  fs::create_directory(current);
+  std::unique_ptr<orveltest::ProgramProcess> program;
+  {
+    const ScopedVariable tmp(L"TMP", missing.wstring());
+    const ScopedVariable temp(L"TEMP", missing.wstring());
+    program = Start({L"--no-io"}, current);
+  }
+  const HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  Command(window, IDM_SAVE_SCREENSHOT);
+  const HWND box = WindowOf(*program, L"Error");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(DialogText(box), L"Failed to save screenshot\n");
+  EXPECT_TRUE(WindowsTitled(L"Screenshot Saved", program->Id()).empty());
+  EXPECT_TRUE(fs::is_empty(current));
+  EXPECT_FALSE(fs::exists(missing));
+
+  ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_TRUE(WaitFor([&] { return WindowsTitled(L"Error", program->Id()).empty(); }));
+  Command(window, IDM_QUIT);
+  EXPECT_EQ(program->Wait(kExitGuardMs), 0u);
+}
+
+}  // namespace
