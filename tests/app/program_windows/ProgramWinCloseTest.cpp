@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "FileContents.h"
+#include "IniDocument.h"
 #include "ProgramWinFixture.h"
 #include "ResourceIds.h"
 
@@ -55,6 +57,40 @@ TEST_F(WinProgramClose, ACloseWhileADialogOfTheWindowRunsEndsTheDialogThenThePro
       EXPECT_TRUE(WindowsTitled(L"OrvelNormalizer").empty());
     }
   }
+}
+
+// With audio, through Wine's DirectSound on the test's PulseAudio server: WASAPI picked in the
+// preferences and applied fails under Wine, and its warning shows over the dialog. A close
+// then ends the warning, and the dialog as Cancel: the pick is not kept.
+TEST_F(WinProgramClose, ACloseWhileAnAudioWarningShowsOverThePreferencesEndsBothAsCancel) {
+  auto program = Start({});
+  const auto answerWarnings = [&] {
+    for (const HWND box : WindowsTitled(L"Error", program->Id()))
+      ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  };
+  // Wine marks no recording device as the default one: the start may say so first.
+  ASSERT_TRUE(WaitFor([&] {
+    answerWarnings();
+    return !WindowsTitled(L"OrvelNormalizer", program->Id()).empty();
+  }));
+  const HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  Command(window, IDM_PREFERENCES);
+  const HWND preferences = WindowOf(*program, L"Preferences");
+  ASSERT_NE(preferences, nullptr);
+
+  const HWND drivers = ::GetDlgItem(preferences, IDC_DRIVER_TYPE);
+  ::SendMessageW(drivers, CB_SETCURSEL, 1, 0);
+  ::SendMessageW(preferences, WM_COMMAND, MAKEWPARAM(IDC_DRIVER_TYPE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(drivers));
+  ::PostMessageW(preferences, WM_COMMAND, MAKEWPARAM(IDC_APPLY, BN_CLICKED), 0);
+  ASSERT_NE(WindowOf(*program, L"Error"), nullptr);
+  ASSERT_TRUE(::IsWindowVisible(preferences));
+
+  ::PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program->Wait(kExitGuardMs), 0u);
+  EXPECT_TRUE(WindowsTitled(L"Error", program->Id()).empty());
+  EXPECT_TRUE(WindowsTitled(L"Preferences", program->Id()).empty());
+  EXPECT_EQ(IniDocument(orveltest::ReadAll(Settings())).Get("audio", "driver"), "0");
 }
 
 // An environment variable of the test's process, which the program inherits, set for the
