@@ -59,6 +59,49 @@ TEST_F(WinProgramClose, ACloseWhileADialogOfTheWindowRunsEndsTheDialogThenThePro
   }
 }
 
+// The program's visible dialog boxes other than its main window (the file dialog).
+HWND OtherDialogBox(const orveltest::ProgramProcess& program) {
+  for (HWND window = nullptr; (window = ::FindWindowExW(nullptr, window, L"#32770", nullptr));) {
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    wchar_t title[64] = {};
+    ::GetWindowTextW(window, title, 64);
+    if (process == program.Id() && ::IsWindowVisible(window) && std::wstring(title) != L"OrvelNormalizer")
+      return window;
+  }
+  return nullptr;
+}
+
+// A press and release of the left button at a point of the editor, in pixels (units at 96 DPI).
+void Click(HWND editor, int x, int y) {
+  POINT screen{x, y};
+  ::ClientToScreen(editor, &screen);
+  ::SetCursorPos(screen.x, screen.y);
+  ::PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  ::PostMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+// The PRESET menu's "Save preset..." opens the common item dialog on a thread of its own,
+// owned by the main window, which it disables; a close of the window ends it too.
+TEST_F(WinProgramClose, ThePresetFileDialogIsModalToTheWindowAndGoesWithIt) {
+  auto program = Start({L"--no-io"});
+  const HWND window = MainWindow();
+  ASSERT_NE(window, nullptr);
+  const HWND editor = ::FindWindowExW(window, nullptr, nullptr, nullptr);
+  ASSERT_NE(editor, nullptr);
+  Click(editor, 260, 22);  // PRESET
+  ::Sleep(300);            // its menu drawn
+  Click(editor, 244, 144);  // the menu's "Save preset..."
+  HWND dialog = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (dialog = OtherDialogBox(*program)) != nullptr; }));  // Wine's first is slow
+  EXPECT_EQ(::GetWindow(dialog, GW_OWNER), window);
+  EXPECT_TRUE(WaitFor([&] { return !::IsWindowEnabled(window); }));
+
+  ::PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program->Wait(kExitGuardMs), 0u);
+  EXPECT_EQ(OtherDialogBox(*program), nullptr);
+}
+
 // With audio, through Wine's DirectSound on the test's PulseAudio server: WASAPI picked in the
 // preferences and applied fails under Wine, and its warning shows over the dialog. A close
 // then ends the warning, and the dialog as Cancel: the pick is not kept.
