@@ -22,6 +22,7 @@ std::filesystem::path ScreenshotFileName(const std::tm& localTime, int attempt) 
 
 std::optional<std::filesystem::path> SaveNewScreenshot(const iplug::RgbaImage& image,
                                                        const std::filesystem::path& folder, const std::tm& localTime) {
+  if (!folder.is_absolute()) return std::nullopt;  // not the current folder, nor a path relative to it
   const std::string png = iplug::EncodePng(image);
   if (png.empty()) return std::nullopt;
   for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {

@@ -12,8 +12,8 @@
 inline constexpr const char* kScreenshotProductName = "Orvel Normalizer";
 
 // The user's temporary folder: $TMPDIR when it names a folder by an absolute path, else /tmp
-// (on Windows the system's, GetTempPathW). One file per platform defines it and
-// LocalTimeNow (ScreenshotFileLinux.cpp).
+// (on Windows the system's, GetTempPathW, when that folder exists; else empty). One file per
+// platform defines it and LocalTimeNow (ScreenshotFileLinux.cpp).
 std::filesystem::path TemporaryFolder();
 
 // The local time now.
@@ -24,7 +24,8 @@ std::filesystem::path ScreenshotFileName(const std::tm& localTime, int attempt);
 
 // Writes the image into a new file in folder named for the time. The file is created
 // exclusively (no link followed, nothing overwritten); a write that fails or falls short
-// leaves no file. The path written; empty on failure.
+// leaves no file, and a folder that is no absolute path (none) gets none. The path written;
+// empty on failure.
 std::optional<std::filesystem::path> SaveNewScreenshot(const iplug::RgbaImage& image,
                                                        const std::filesystem::path& folder, const std::tm& localTime);
 

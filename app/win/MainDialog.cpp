@@ -1,8 +1,10 @@
 #include "MainDialog.h"
 
 #include <algorithm>
+#include <iostream>
 #include <stdexcept>
 
+#include "DialogBoxes.h"
 #include "EditorWindowHost.h"
 #include "MainWindowText.h"
 #include "MessageBoxesWin.h"
@@ -58,12 +60,42 @@ MainDialog::MainDialog(MessageLoop& loop, iplug::ITimerFactory& timers, iplug::I
   }
 }
 
-MainDialog::~MainDialog() { Close(kExitNormal); }
+// The loop has ended: no modal loop of the window is left.
+MainDialog::~MainDialog() { Destroy(kExitNormal); }
 
 void MainDialog::Close(int exitCode) {
   if (!mWindow) return;
+  if (mModalLoops == 0) return Destroy(exitCode);
+  if (!mCloseWaiting) mCloseWaiting = exitCode;
+  EndOwnedDialogBoxes(mWindow);
+}
+
+void MainDialog::Destroy(int exitCode) {
+  if (!mWindow) return;
   mLoop.Quit(exitCode);
   ::DestroyWindow(mWindow);
+}
+
+bool MainDialog::RunModal(const std::function<void()>& body) {
+  if (!mWindow || mCloseWaiting) return false;
+  // The close, when one waits, comes from the window's queue: no caller of a loop, which may
+  // be the host's own code, is on the stack then.
+  struct Leave {
+    MainDialog& dialog;
+    ~Leave() {
+      if (--dialog.mModalLoops == 0 && dialog.mCloseWaiting && dialog.mWindow)
+        ::PostMessageW(dialog.mWindow, kCloseAfterModal, 0, 0);
+    }
+  };
+  ++mModalLoops;
+  const Leave leave{*this};
+  body();
+  return true;
+}
+
+void MainDialog::ShowMessage(const std::string& text, const std::string& caption) {
+  if (!RunModal([&] { ShowMessageBox(mWindow, text, caption); }))
+    std::cerr << "OrvelNormalizer: " << caption << ": " << text << '\n';
 }
 
 INT_PTR CALLBACK MainDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -80,6 +112,7 @@ INT_PTR CALLBACK MainDialog::DialogProc(HWND window, UINT message, WPARAM wParam
 }
 
 INT_PTR MainDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!mWindow) return FALSE;  // destroyed: messages sent while the editor closes change nothing
   switch (message) {
     case WM_INITDIALOG:
       OnInit();
@@ -102,6 +135,15 @@ INT_PTR MainDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Close(kExitNormal);
       return FALSE;
+    case WM_SYSCOMMAND:
+      // The system ignores it while the window is disabled by a modal loop of its own; the
+      // taskbar's "Close window" sends it all the same.
+      if ((wParam & 0xFFF0) != SC_CLOSE) return FALSE;
+      Close(kExitNormal);
+      return TRUE;
+    case kCloseAfterModal:
+      if (mCloseWaiting) Close(*mCloseWaiting);
+      return TRUE;
     case WM_DESTROY:
       OnDestroyed();
       return FALSE;
@@ -137,9 +179,9 @@ void MainDialog::OnInit() {
 }
 
 void MainDialog::OnDestroyed() {
-  if (gStandaloneHost) gStandaloneHost->CloseEditorWindow();
   gMainWindow = nullptr;
   mWindow = nullptr;
+  if (gStandaloneHost) gStandaloneHost->CloseEditorWindow();
   StandaloneHost::Destroy();  // audio faded out and closed, MIDI closed, plug-in deleted
   mLoop.Quit(kExitNormal);
 }
@@ -169,17 +211,19 @@ void MainDialog::Command(unsigned id) {
   if (!mWindow) return;
   switch (id) {
     case IDM_ABOUT:
-      ShowMessageBox(mWindow, AboutText(), kMainBoxCaption);
+      ShowMessage(AboutText(), kMainBoxCaption);
       break;
-    case IDM_PREFERENCES:
-      if (gStandaloneHost && RunPreferencesDialog(mWindow, *gStandaloneHost) && gStandaloneHost)
-        gStandaloneHost->SaveConfirmedSettings();
+    case IDM_PREFERENCES: {
+      bool confirmed = false;
+      if (gStandaloneHost) RunModal([&] { confirmed = RunPreferencesDialog(mWindow, *gStandaloneHost); });
+      if (confirmed && gStandaloneHost) gStandaloneHost->SaveConfirmedSettings();
       break;
+    }
     case IDM_QUIT:
       Close(kExitNormal);
       break;
     case IDM_READ_MANUAL:
-      ShowMessageBox(mWindow, "See the manual", kMainBoxCaption);
+      ShowMessage("See the manual", kMainBoxCaption);
       break;
     case IDM_SAVE_SCREENSHOT:
       SaveScreenshot();
@@ -192,9 +236,12 @@ void MainDialog::Command(unsigned id) {
 void MainDialog::SaveScreenshot() {
   const std::optional<std::filesystem::path> path = SaveScreenshotNow();
   if (!path) {
-    ShowMessageBox(mWindow, "Failed to save screenshot", "Error");
+    ShowMessage("Failed to save screenshot", "Error");
     return;
   }
-  if (AskYesNo(mWindow, "Screenshot saved to:\n" + iplug::PathToUtf8(*path) + "\n\nOpen it?", "Screenshot Saved"))
-    ::ShellExecuteW(mWindow, L"open", path->c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  bool open = false;
+  RunModal([&] {
+    open = AskYesNo(mWindow, "Screenshot saved to:\n" + iplug::PathToUtf8(*path) + "\n\nOpen it?", "Screenshot Saved");
+  });
+  if (open && mWindow) ::ShellExecuteW(mWindow, L"open", path->c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }

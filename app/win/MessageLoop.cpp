@@ -3,16 +3,14 @@
 #include <stdexcept>
 #include <utility>
 
+#include "DialogBoxes.h"
 #include "Win32Window.h"
 
 namespace {
 
 constexpr wchar_t kTaskWindowClass[] = L"OrvelProgramTasks";
 constexpr UINT kRunTasks = WM_APP;
-constexpr ATOM kDialogClassAtom = 32770;
 constexpr DWORD kRetryAfterErrorMs = 10;
-
-bool IsDialogWindow(HWND window) { return ::GetClassLongPtrW(window, GCW_ATOM) == kDialogClassAtom; }
 
 bool IsChildWindow(HWND window) { return (::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) != 0; }
 
@@ -61,7 +59,7 @@ bool MessageLoop::TakenByDialog(MSG& message) const {
   // first top-level one.
   HWND dialog = nullptr;
   for (HWND window = message.hwnd; window; window = ::GetAncestor(window, GA_PARENT)) {
-    if (!IsDialogWindow(window)) continue;
+    if (!IsDialogBox(window)) continue;
     dialog = window;
     if (!IsChildWindow(window)) break;
   }

@@ -6,7 +6,8 @@
 
 std::filesystem::path TemporaryFolder() {
   std::error_code error;
-  return std::filesystem::temp_directory_path(error);  // GetTempPathW: TMP, TEMP, the profile's
+  // GetTempPathW (TMP, TEMP, the profile's), empty when that is no folder.
+  return std::filesystem::temp_directory_path(error);
 }
 
 std::tm LocalTimeNow() {

@@ -13,9 +13,10 @@ SingleInstanceMutex::~SingleInstanceMutex() {
   if (mMutex) ::CloseHandle(mMutex);
 }
 
-bool RaiseWindowTitled(std::string_view title) {
-  const HWND window = ::FindWindowW(nullptr, WideFromUtf8(title).c_str());
-  if (!window) return false;
+HWND FindWindowTitled(std::string_view title) { return ::FindWindowW(nullptr, WideFromUtf8(title).c_str()); }
+
+void BringForward(HWND window) {
+  // Without a window manager (Wine's desktop) nothing else restores it.
+  if (::IsIconic(window)) ::ShowWindow(window, SW_RESTORE);
   ::SetForegroundWindow(window);
-  return true;
 }

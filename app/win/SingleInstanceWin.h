@@ -14,7 +14,8 @@ class SingleInstanceMutex {
   SingleInstanceMutex& operator=(const SingleInstanceMutex&) = delete;
 
   // Another program made the mutex first. When none could be made for another reason, the
-  // program runs without the rule.
+  // program runs without the rule. This object's handle keeps the other's mutex alive: only
+  // a new object finds out that it has gone.
   bool HeldByOther() const { return mHeldByOther; }
 
  private:
@@ -22,6 +23,9 @@ class SingleInstanceMutex {
   bool mHeldByOther = false;
 };
 
-// Brings the top-level window titled so (any window class) to the foreground; false when
-// there is none (the running program may still be starting).
-bool RaiseWindowTitled(std::string_view title);
+// The top-level window titled so (any window class, shown or not); null when there is none
+// (the running program may still be starting, or ending).
+HWND FindWindowTitled(std::string_view title);
+
+// Restores the window when it is minimised, then brings it to the foreground.
+void BringForward(HWND window);

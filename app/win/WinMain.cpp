@@ -1,11 +1,13 @@
-// The program's entry on Windows: the wide command line split as Windows splits it (a quoted
-// path with blanks is one argument) and turned into UTF-8 once, then the run in its order
-// (ProgramRun.h).
+// The program's entry on Windows: per-monitor DPI awareness before any window (the message
+// boxes of a second start or of the audio start too), the wide command line split as Windows
+// splits it (a quoted path with blanks is one argument) and turned into UTF-8 once, then the
+// run in its order (ProgramRun.h).
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "CommandLine.h"
+#include "DpiAwareness.h"
 #include "ProgramStepsWin.h"
 #include "WideText.h"
 
@@ -25,6 +27,7 @@ std::vector<std::string> Arguments() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  BecomePerMonitorDpiAware();
   const std::vector<std::string> arguments = Arguments();
   const std::vector<std::string_view> views(arguments.begin(), arguments.end());
   ProgramSteps steps;

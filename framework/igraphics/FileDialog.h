@@ -5,6 +5,7 @@
 // zenity or kdialog run as programs (FileDialogLinux.h), on Windows the common item dialog
 // (FileDialogWin.h). User-interface thread. Paths are UTF-8; extensions are given without
 // their point.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,8 +46,9 @@ class IFileDialog {
 };
 
 // The platform's dialog, following its work through the loop's timers (and watches). Both
-// must outlive the dialog.
-std::unique_ptr<IFileDialog> MakeFileDialog(ITimerFactory& timers, IEventSource& events);
+// must outlive the dialog. window is the editor's native window (0 for none): on Windows
+// its top-level window owns the dialog; Linux's dialog programs take no owner.
+std::unique_ptr<IFileDialog> MakeFileDialog(ITimerFactory& timers, IEventSource& events, std::uintptr_t window);
 
 }  // namespace igraphics
 }  // namespace iplug

@@ -134,7 +134,7 @@ void FileDialogLinux::Finish(std::string name) {
   completion(name);  // nothing after: this dialog may be gone
 }
 
-std::unique_ptr<IFileDialog> MakeFileDialog(ITimerFactory& timers, IEventSource& events) {
+std::unique_ptr<IFileDialog> MakeFileDialog(ITimerFactory& timers, IEventSource& events, std::uintptr_t) {
   return std::make_unique<FileDialogLinux>(std::make_unique<SpawnProgramRunner>(timers, events));
 }
 

@@ -33,6 +33,7 @@ constexpr int kMaxCloseSeconds = 5;
 
 // What the dialog asks for.
 struct Request {
+  HWND owner;  // may be null
   EFileAction action;
   fs::path folder;  // where it starts; empty for the system's choice
   fs::path name;    // the suggested file name; may be empty
@@ -102,7 +103,7 @@ fs::path AskForPath(const Request& request) {
   }
   if (!request.name.empty()) dialog->SetFileName(request.name.c_str());
 
-  result = dialog->Show(nullptr);
+  result = dialog->Show(request.owner);
   if (result == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return {};
   ComPtr<IShellItem> item;
   PWSTR chosen = nullptr;
@@ -117,9 +118,9 @@ fs::path AskForPath(const Request& request) {
 }
 
 // Whether the user lets the existing file be replaced.
-bool ConfirmReplace(const fs::path& path) {
+bool ConfirmReplace(HWND owner, const fs::path& path) {
   const std::wstring question = L"\"" + path.native() + L"\" already exists.\nDo you want to replace it?";
-  return ::MessageBoxW(nullptr, question.c_str(), FileDialogWin::kReplaceTitle,
+  return ::MessageBoxW(owner, question.c_str(), FileDialogWin::kReplaceTitle,
                        MB_YESNO | MB_ICONWARNING | MB_SETFOREGROUND) == IDYES;
 }
 
@@ -154,7 +155,7 @@ std::string RunDialog(Request request, const std::atomic<bool>& cancelled) {
       answer = final;  // anything else there, or anything unknown, counts as taken
       break;
     }
-    if (ConfirmReplace(final) && !cancelled) {
+    if (ConfirmReplace(request.owner, final) && !cancelled) {
       answer = final;
       break;
     }
@@ -183,7 +184,7 @@ bool FileDialogWin::Open(const std::string& fileName, const std::string& startFo
                          std::string_view ext, FileCompletion completion) {
   if (IsOpen() || !completion) return false;
   EndThread();  // the last one's, long done
-  Request request{action, {}, {}, std::string(ext)};
+  Request request{mWindow ? ::GetAncestor(mWindow, GA_ROOT) : nullptr, action, {}, {}, std::string(ext)};
   CallbackGuard guard("File dialog");
   if (!guard.Run([&] { SplitSuggestion(startFolder, fileName, request); })) return false;  // no UTF-8
   auto session = std::make_shared<Session>();
@@ -244,14 +245,18 @@ void FileDialogWin::EndThread() {
       return;
     }
     if (const DWORD id = mSession->threadId) ::EnumThreadWindows(id, CloseWindow, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    // A closing dialog enables its owner, a window of this thread, with a message it sends
+    // and waits for: it is answered here, or the dialog's thread would wait for this one.
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_SENDMESSAGE);
+    MSG message;
+    ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
   }
   mThread.join();
   mSession.reset();
 }
 
-std::unique_ptr<IFileDialog> MakeFileDialog(ITimerFactory& timers, IEventSource&) {
-  return std::make_unique<FileDialogWin>(timers);
+std::unique_ptr<IFileDialog> MakeFileDialog(ITimerFactory& timers, IEventSource&, std::uintptr_t window) {
+  return std::make_unique<FileDialogWin>(timers, reinterpret_cast<HWND>(window));
 }
 
 }  // namespace iplug::igraphics

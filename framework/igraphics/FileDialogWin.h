@@ -5,9 +5,12 @@
 // timer of the loop looks for the answer every kPollMs and hands it to the completion there.
 // Save appends the default extension (WithDefaultExtension) and, when a file of that final
 // name exists, asks in a message box titled kReplaceTitle; "no" shows the dialog again at
-// that name. The dialogs have no owner window. Destroying the prompt while a dialog is shown
-// closes it (its windows are told to close, a question is answered "no") and waits for its
-// thread; the completion never runs. User-interface thread.
+// that name. The dialog and the question are owned by the editor window's top-level window,
+// which they disable while they are shown (modal to it); without an editor window they have no
+// owner. Destroying the prompt while a dialog is shown closes it (its windows are told to
+// close, a question is answered "no") and waits for its thread, answering meanwhile the
+// messages that thread sends to this one (its owner's enabling); the completion never runs.
+// User-interface thread.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +18,7 @@
 
 #include "FileDialog.h"
 #include "ITimer.h"
+#include "Win32Api.h"
 
 namespace iplug::igraphics {
 
@@ -23,8 +27,9 @@ class FileDialogWin final : public IFileDialog {
   static constexpr int kPollMs = 20;
   static constexpr const wchar_t* kReplaceTitle = L"Confirm Save As";
 
-  // The timers must outlive the dialog.
-  explicit FileDialogWin(ITimerFactory& timers) : mTimers(timers) {}
+  // The timers must outlive the dialog. window: the editor's (any window of the owner's),
+  // null for none; its root ancestor when a dialog opens owns the dialog.
+  explicit FileDialogWin(ITimerFactory& timers, HWND window = nullptr) : mTimers(timers), mWindow(window) {}
   ~FileDialogWin() override;
   FileDialogWin(const FileDialogWin&) = delete;
   FileDialogWin& operator=(const FileDialogWin&) = delete;
@@ -43,6 +48,7 @@ class FileDialogWin final : public IFileDialog {
   void EndThread();
 
   ITimerFactory& mTimers;
+  HWND mWindow;
   FileCompletion mCompletion;  // set while the dialog is open
   std::shared_ptr<Session> mSession;
   std::thread mThread;

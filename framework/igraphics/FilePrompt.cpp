@@ -22,9 +22,9 @@ std::string WithDefaultExtension(std::string_view path, std::string_view ext) {
 
 namespace igraphics {
 
-void IGraphics::SetEventLoop(ITimerFactory& timers, IEventSource& events) {
+void IGraphics::SetEventLoop(ITimerFactory& timers, IEventSource& events, std::uintptr_t window) {
   mFileDialog.reset();
-  mFileDialog = MakeFileDialog(timers, events);
+  mFileDialog = MakeFileDialog(timers, events, window);
 }
 
 bool IGraphics::PromptForFile(const std::string& fileName, const std::string& startFolder, EFileAction action,

@@ -81,9 +81,11 @@ class IGraphics {
   // the context.
   void SetClock(const IClock& clock) { mClock = &clock; }
   // The loop the context runs on (the platform window's, or a test's): the file prompt
-  // follows its dialog program through it. Both must outlive the context. Setting a loop
-  // again ends an open file prompt without its completion.
-  void SetEventLoop(ITimerFactory& timers, IEventSource& events);
+  // follows its dialog program through it. Both must outlive the context. window is the
+  // platform window's native handle (0 for none), whose top-level window owns the file
+  // prompt's dialog where the platform lets it (FileDialog.h). Setting a loop again ends an
+  // open file prompt without its completion.
+  void SetEventLoop(ITimerFactory& timers, IEventSource& events, std::uintptr_t window = 0);
 
   // --- Controls ---
   // Appends the control (drawn after all others so far) and takes ownership. Returns it.

@@ -137,7 +137,7 @@ IGraphicsWin::~IGraphicsWin() {
 }
 
 bool IGraphicsWin::Start(const EditorWindowHost& host, int fps) {
-  SetEventLoop(*host.timers, *host.events);
+  SetEventLoop(*host.timers, *host.events, reinterpret_cast<std::uintptr_t>(mWindow->window));
   mFrameTimer = host.timers->StartTimer(std::max(1, 1000 / fps), [this] { OnFrame(); });
   ::SetWindowLongPtrW(mWindow->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   return mFrameTimer != nullptr;

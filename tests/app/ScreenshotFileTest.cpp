@@ -92,6 +92,19 @@ TEST(ScreenshotFile, AFailedOrShortWriteLeavesNoFileAndAnEmptyImageNone) {
   EXPECT_FALSE(fs::exists(home.Root() / ScreenshotFileName(time, 1)));
 }
 
+// Without a temporary folder (on Windows an empty path) nothing lands in the current folder.
+TEST(ScreenshotFile, AFolderThatIsNoAbsolutePathGetsNoFile) {
+  orveltest::TempHome home;
+  const fs::path before = fs::current_path();
+  fs::current_path(home.Root());
+  fs::create_directory("shots");
+  const std::tm time = LocalTime(2024, 3, 7, 9, 5, 1);
+  for (const char* folder : {"", ".", "shots"}) EXPECT_FALSE(SaveNewScreenshot(Image(2, 2), folder, time)) << folder;
+  const bool wroteNothing = fs::is_empty(home.Root() / "shots") && !fs::exists(ScreenshotFileName(time, 1));
+  fs::current_path(before);
+  EXPECT_TRUE(wroteNothing);
+}
+
 TEST(ScreenshotFile, TheStartsScreenshotReplacesTheFileAtItsPath) {
   orveltest::TempHome home;
   const fs::path path = home.Root() / "shot.png";

@@ -1,6 +1,7 @@
 // The common item dialog as the file prompt, driven as a user would through its windows: it
 // opens on a thread of its own while the loop goes on, answers through the loop's timer,
-// asks before replacing, and is closed, unanswered, when its owner goes first.
+// asks before replacing, is modal to the editor's top-level window, and is closed, unanswered,
+// when its prompt goes first.
 #include <windows.h>
 
 #include <chrono>
@@ -57,12 +58,14 @@ class FileDialogWinTest : public testing::Test {
     return dialog->Open(name, temp.Root().string(), action, "orvelpreset",
                         [this](const std::string& chosen) { answer = chosen; });
   }
-  // Turns the loop (the prompt's timer) until done holds; false after 40 s (Wine may take
-  // many seconds to show its first dialog in a new prefix).
+  // Turns the loop (the prompt's timer, this thread's messages) until done holds; false after
+  // 40 s (Wine may take many seconds to show its first dialog in a new prefix).
   bool RunUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
+      MSG message;
+      while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
       timers.Fire();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -139,6 +142,63 @@ TEST_F(FileDialogWinTest, ADialogDestroyedWhileShownClosesAndNeverAnswers) {
   ASSERT_TRUE(RunUntil([] { return FindDialog(FileDialogWin::kReplaceTitle) != nullptr; }));
   dialog.reset();
   EXPECT_EQ(FindDialog(), nullptr);
+  EXPECT_FALSE(answer.has_value());
+}
+
+// A host's top-level window with the editor as a child window, on the test's thread.
+class EditorInAWindow {
+ public:
+  EditorInAWindow()
+      : mTop(::CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 400, 300, nullptr,
+                               nullptr, nullptr, nullptr)),
+        mEditor(::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, mTop, nullptr, nullptr,
+                                  nullptr)) {}
+  ~EditorInAWindow() { ::DestroyWindow(mTop); }
+  EditorInAWindow(const EditorInAWindow&) = delete;
+  EditorInAWindow& operator=(const EditorInAWindow&) = delete;
+
+  HWND Top() const { return mTop; }
+  HWND Editor() const { return mEditor; }
+
+ private:
+  HWND mTop;
+  HWND mEditor;
+};
+
+TEST_F(FileDialogWinTest, TheEditorsTopLevelWindowOwnsTheDialogAndTheQuestionAndIsDisabledWhileTheyShow) {
+  const EditorInAWindow host;
+  ASSERT_NE(host.Editor(), nullptr);
+  dialog = std::make_unique<FileDialogWin>(timers, host.Editor());
+  ASSERT_TRUE(Open(EFileAction::Open, ""));
+  ASSERT_TRUE(RunUntil([] { return FindDialog() != nullptr; }));
+  EXPECT_EQ(::GetWindow(FindDialog(), GW_OWNER), host.Top());
+  EXPECT_TRUE(RunUntil([&] { return !::IsWindowEnabled(host.Top()); }));
+  ASSERT_TRUE(Press(L"", IDCANCEL));
+  ASSERT_TRUE(RunUntil([&] { return !dialog->IsOpen(); }));
+  EXPECT_TRUE(::IsWindowEnabled(host.Top()));
+
+  ASSERT_TRUE(orveltest::WriteAll(temp.Root() / "taken.orvelpreset", "old"));
+  ASSERT_TRUE(Open(EFileAction::Save, "taken"));
+  ASSERT_TRUE(Press(L"", IDOK));
+  HWND question = nullptr;
+  ASSERT_TRUE(RunUntil([&] { return (question = FindDialog(FileDialogWin::kReplaceTitle)) != nullptr; }));
+  EXPECT_EQ(::GetWindow(question, GW_OWNER), host.Top());
+  EXPECT_TRUE(RunUntil([&] { return !::IsWindowEnabled(host.Top()); }));
+  dialog.reset();  // while the question shows
+  EXPECT_EQ(FindDialog(), nullptr);
+  EXPECT_TRUE(::IsWindowEnabled(host.Top()));
+}
+
+// The closing dialog's thread enables its owner and waits for this thread to take that in.
+TEST_F(FileDialogWinTest, APromptDestroyedWhileItsOwnedDialogShowsClosesItAndEnablesTheOwnerAtOnce) {
+  const EditorInAWindow host;
+  ASSERT_NE(host.Editor(), nullptr);
+  dialog = std::make_unique<FileDialogWin>(timers, host.Editor());
+  ASSERT_TRUE(Open(EFileAction::Save, ""));
+  ASSERT_TRUE(RunUntil([&] { return FindDialog() != nullptr && !::IsWindowEnabled(host.Top()); }));
+  dialog.reset();
+  EXPECT_EQ(FindDialog(), nullptr);
+  EXPECT_TRUE(::IsWindowEnabled(host.Top()));
   EXPECT_FALSE(answer.has_value());
 }
 
