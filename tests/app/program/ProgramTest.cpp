@@ -38,6 +38,23 @@ TEST_F(Program, AScreenshotStartSavesTheEditorAtTheScreensScaleAndEnds) {
   }
 }
 
+TEST_F(Program, AScreenshotStartShowsItsWindowOnTheScreenBeforeSavingIt) {
+  const fs::path shot = home.Root() / "shot.png";
+  auto program = Start({"--screenshot", shot.string()});
+  bool shown = false, shownBeforeTheFile = false;
+  ASSERT_TRUE(WaitFor([&] {
+    if (!shown && !WindowsTitled("OrvelNormalizer").empty()) {
+      shown = true;
+      shownBeforeTheFile = !fs::exists(shot);
+    }
+    return !program->Running();
+  }));
+  EXPECT_EQ(program->Wait(0), 0) << Log();
+  EXPECT_TRUE(shown) << "the window was never viewable";
+  EXPECT_TRUE(shownBeforeTheFile);
+  orveltest::ExpectTheEditorAt(shot, 1);
+}
+
 TEST_F(Program, AScreenshotThatCannotBeSavedEndsWithTwo) {
   const fs::path shot = home.Root() / "missing" / "shot.png";
   auto program = Start({"--screenshot", shot.string()});
