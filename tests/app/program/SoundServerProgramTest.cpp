@@ -1,6 +1,6 @@
 // The program when its sound server dies while it plays (ProgramFixture.h): the stream stops
-// once, one box says so, the program stays quiet and light, and OK in the preferences starts
-// the stream again once the server is back.
+// once, one box says so, the program stays quiet and light, OK in the preferences starts
+// the stream again once the server is back, and a termination signal still ends it at once.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,6 +91,19 @@ class SoundServerLoss : public orveltest::ProgramFixture {
     ASSERT_TRUE(WindowsTitled("Error").empty());
   }
 
+  // Kills the server (kill) while the program plays, then sends SIGTERM: at once, or once the
+  // box says that the stream has ended (the stream closed already). The program ends with 0
+  // all the same, without waiting for a server that is gone.
+  void SignalAfterTheServersEnd(orveltest::ProgramProcess& program, const std::function<void()>& kill,
+                                bool afterTheBox) {
+    kill();
+    if (afterTheBox) {
+      ASSERT_TRUE(WaitFor([&] { return !WindowsTitled("Error").empty(); })) << Log();
+    }
+    ASSERT_EQ(::kill(program.Pid(), SIGTERM), 0);
+    EXPECT_EQ(program.Wait(kExitGuardMs), 0) << (afterTheBox ? "after the box\n" : "at once\n") << Log();
+  }
+
   // OK on an unchanged preferences dialog.
   void PressOk(::Window main) const {
     ASSERT_NE(OpenPreferences(main), 0u) << Log();
@@ -156,6 +169,36 @@ TEST_F(SoundServerLoss, AJackServerThatDiesLeavesTheProgramQuietUntilOkStartsThe
 
   QuitFromTheMenu(main);
   EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
+}
+
+TEST_F(SoundServerLoss, ATerminationSignalAfterThePulseAudioServerDiedEndsWithZero) {
+  if (!orveltest::ServerProcess::Installed("pulseaudio") || !orveltest::ServerProcess::Installed("pactl"))
+    GTEST_SKIP() << "pulseaudio or pactl is not installed";
+  WriteSettings("driver=0\r\n");
+  for (const bool afterTheBox : {false, true}) {
+    orveltest::PulseServer server;
+    if (!server.Ready()) GTEST_SKIP() << "no PulseAudio server can run here (see pulseaudio.log in TMPDIR)";
+    auto program = Start({});
+    ASSERT_NE(MainWindow(), 0u) << Log();
+    ASSERT_TRUE(WaitFor([&] { return PulseStreams(home.Root()) == 1; })) << Log();
+    SignalAfterTheServersEnd(*program, [&] { server.Kill(); }, afterTheBox);
+  }
+}
+
+TEST_F(SoundServerLoss, ATerminationSignalAfterTheJackServerDiedEndsWithZero) {
+  if (!orveltest::ServerProcess::Installed("jackd")) GTEST_SKIP() << "jackd is not installed";
+  WriteSettings("driver=1\r\nsr=48000\r\n");
+  for (const bool afterTheBox : {false, true}) {
+    orveltest::JackServer server;
+    ASSERT_TRUE(server.Ready()) << "the JACK server did not start";
+    auto program = Start({});
+    ASSERT_NE(MainWindow(), 0u) << Log();
+    {
+      const orveltest::JackTestClient probe("orvelprobe", 0, 0, 0.0, 0.0, 0);  // closed before the server dies
+      ASSERT_TRUE(WaitFor([&] { return probe.Ports("^RtApiJack:", 0).size() == 4; })) << Log();
+    }
+    SignalAfterTheServersEnd(*program, [&] { server.Kill(); }, afterTheBox);
+  }
 }
 
 }  // namespace
