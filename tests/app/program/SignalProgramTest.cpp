@@ -146,8 +146,8 @@ TEST_F(ProgramSignals, CtrlCWhileJackAudioPlaysFadesTheOutputToZeroClosesTheStre
 
   // The output's last buffer (one JACK period) falls to zero instead of stopping at full level.
   constexpr std::size_t kPeriod = orveltest::JackServer::kPeriodFrames;
-  ASSERT_TRUE(WaitFor([&] { return Peak(recorder.Recording(), recorder.Recorded() - kPeriod, recorder.Recorded()) == 0.0f; }));
   const std::vector<float>& recording = recorder.Recording();
+  ASSERT_TRUE(WaitFor([&] { return Peak(recording, recorder.Recorded() - kPeriod, recorder.Recorded()) == 0.0f; }));
   std::size_t last = recorder.Recorded();  // one after the last sound
   while (last > 0 && !(std::abs(recording[last - 1]) > 1e-5f)) --last;
   ASSERT_GT(last, kRate / 2);
