@@ -183,7 +183,7 @@ TEST_F(ProgramSignalsWithJack, CtrlCWhilePlayingFadesTheOutputToZeroClosesTheStr
   EXPECT_LT(heard.end, 0.5f * heard.playing) << "the sound stopped at full level: no fade-out";
 }
 
-TEST_F(ProgramSignals, ASignalWhileJackAudioPlaysBeforeTheWindowOpensEndsWithZero) {
+TEST_F(ProgramSignals, ASignalAsSoonAsJackAudioPlaysDuringTheStartEndsWithZero) {
   if (!orveltest::ServerProcess::Installed("jackd")) GTEST_SKIP() << "jackd is not installed";
   orveltest::JackServer server;
   ASSERT_TRUE(server.Ready()) << "the JACK server did not start";
@@ -191,9 +191,11 @@ TEST_F(ProgramSignals, ASignalWhileJackAudioPlaysBeforeTheWindowOpensEndsWithZer
   const orveltest::JackTestClient probe("orvelprobe", 0, 0, 0.0, 0.0, 0);
   ASSERT_TRUE(probe.Active());
   auto program = Start({});
-  // The stream starts before the window is made; the signal goes as soon as it plays.
+  // The stream starts before the window is made; the signal goes as soon as it plays, most
+  // often before the window shows.
   ASSERT_TRUE(WaitFor([&] { return probe.Ports("^RtApiJack:", 0).size() == 4; })) << Log();
   ASSERT_EQ(::kill(program->Pid(), SIGTERM), 0);
+  RecordProperty("windowShownAtTheSignal", WindowsTitled("OrvelNormalizer").empty() ? "no" : "yes");
   EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
   EXPECT_TRUE(probe.Ports("^RtApiJack:", 0).empty());
   ExpectTheSettingsWritten("512");
