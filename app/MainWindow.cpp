@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include <algorithm>
+#include <iostream>
 #include <utility>
 
 #include "AppIcon.h"
@@ -30,6 +31,17 @@ gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;
 }
 
+// Answers every dialog shown as its close button would: a dialog that runs a loop of its own
+// (gtk_dialog_run) ends it, a message box closes.
+void CloseShownDialogs() {
+  GList* toplevels = gtk_window_list_toplevels();
+  for (GList* item = toplevels; item; item = item->next) g_object_ref(item->data);  // an answer may destroy others
+  for (GList* item = toplevels; item; item = item->next)
+    if (GTK_IS_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)))
+      gtk_dialog_response(GTK_DIALOG(item->data), GTK_RESPONSE_DELETE_EVENT);
+  g_list_free_full(toplevels, g_object_unref);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(ProgramLoop& loop)
@@ -45,6 +57,10 @@ MainWindow::MainWindow(ProgramLoop& loop)
     throw;
   }
   gtk_widget_show_all(mWindow);
+  // The map request goes out now: GDK would send it with its next look at the connection,
+  // after the editor's first frame, which can take longer than the screenshot's delay (the
+  // window then went from the screen as soon as it came).
+  gdk_display_flush(gtk_widget_get_display(mWindow));
   if (!gStandaloneHost->ScreenshotPath().empty())
     mScreenshotTimer =
         mGLib.StartTimer(kScreenshotDelayMs, [this] { mLoop.Guard([this] { SaveScreenshotAndClose(); }); });
@@ -113,8 +129,19 @@ void MainWindow::Close(int exitCode) {
   mLoop.Quit(exitCode);
 }
 
+void MainWindow::EndFromOutside() {
+  if (!mWindow || mLoop.Ended()) return;
+  const bool screenshotPending = mScreenshotTimer != nullptr;
+  mScreenshotTimer.reset();
+  CloseShownDialogs();
+  if (screenshotPending)
+    std::cerr << "OrvelNormalizer: ended before the screenshot was saved to " << gStandaloneHost->ScreenshotPath()
+              << '\n';
+  mLoop.Quit(screenshotPending ? kExitScreenshotFailed : kExitNormal);
+}
+
 void MainWindow::Command(EMainCommand command) {
-  if (!mWindow) return;
+  if (!mWindow || mLoop.Ended()) return;
   switch (command) {
     case EMainCommand::kAbout:
       ShowAbout();

@@ -8,7 +8,8 @@
 //
 // It reads the host through gStandaloneHost. Closing it (Quit, the window's close button,
 // the end of the screenshot timer) closes the editor, destroys the window and ends the loop;
-// the run then destroys the host (ProgramRun.h).
+// the run then destroys the host (ProgramRun.h). An end asked for from outside (a
+// termination signal) ends the loop at once and leaves the closing to the run.
 //
 // User-interface thread; every GTK callback runs through the loop's guard.
 #include <functional>
@@ -45,6 +46,12 @@ class MainWindow {
   // Closes the editor, destroys the window and ends the loop with the exit code. Nothing
   // when it is closed already.
   void Close(int exitCode);
+  // The end asked for from outside the window (a termination signal), as Quit ends it, also
+  // while a dialog runs a loop of its own: every dialog shown is answered as its close button
+  // would (the preferences as Cancel), the screenshot timer is stopped and the loop ends with
+  // exit code 0, or 2 in a "--screenshot" start whose file is not saved yet. The window stays
+  // until the run closes it, and no command runs any more. Nothing when it is closed already.
+  void EndFromOutside();
   // The editor's pixels, every one opaque; empty without an editor.
   iplug::RgbaImage CaptureEditor() const;
   // The dialog that Preferences runs (RunPreferencesDialog unless replaced); when it ends

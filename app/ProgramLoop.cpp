@@ -1,9 +1,13 @@
 #include "ProgramLoop.h"
 
+#include <glib-unix.h>
 #include <glib.h>
 
+#include <csignal>
 
 ProgramLoop::~ProgramLoop() {
+  // The last source of a signal gone, GLib gives the signal its default action back.
+  for (const guint source : mSignalSources) g_source_remove(source);
   if (mLoop) g_main_loop_unref(mLoop);
 }
 
@@ -39,4 +43,27 @@ void FreePostedTask(gpointer data) { delete static_cast<PostedTask*>(data); }
 
 void ProgramLoop::Post(std::function<void()> task) {
   g_idle_add_full(G_PRIORITY_DEFAULT, &RunPostedTask, new PostedTask{this, std::move(task)}, &FreePostedTask);
+}
+
+namespace {
+
+constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+bool Ignored(int signal) {
+  struct sigaction action {};
+  return sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
+}
+
+}  // namespace
+
+void ProgramLoop::OnTerminationSignals(std::function<void()> onSignal) {
+  mOnSignal = std::move(onSignal);
+  for (const int signal : kTerminationSignals)
+    if (!Ignored(signal)) mSignalSources.push_back(g_unix_signal_add(signal, &ProgramLoop::OnSignal, this));
+}
+
+int ProgramLoop::OnSignal(void* self) {
+  auto* loop = static_cast<ProgramLoop*>(self);
+  if (!loop->Ended()) loop->Guard(loop->mOnSignal);
+  return G_SOURCE_CONTINUE;  // a second signal is caught as well
 }

@@ -17,6 +17,11 @@ bool ProgramSteps::TakeSingleInstance() {
 void ProgramSteps::RaiseRunningInstance() { RaiseWindowTitled(kMainWindowTitle); }
 
 bool ProgramSteps::StartPlatform() {
+  // First: the audio may play before the window exists, and a signal that comes meanwhile
+  // waits for the loop.
+  mLoop.OnTerminationSignals([this] {
+    if (mWindow) mWindow->EndFromOutside();
+  });
   if (gtk_init_check(nullptr, nullptr)) return true;
   std::cerr << "OrvelNormalizer: the display cannot be opened (is DISPLAY set?)\n";
   return false;

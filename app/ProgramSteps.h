@@ -3,6 +3,8 @@
 // on the real device libraries (gStandaloneHost), the main window (gMainWindow) and its
 // loop. Audio warnings are shown in message boxes, owned by the main window once it exists;
 // the end of a stream, noticed on an audio library's thread, reaches the host through the loop.
+// From the platform's start on, SIGTERM, SIGINT and SIGHUP end the run as File > Quit does
+// (MainWindow::EndFromOutside, through the loop): the window closes, the audio fades out.
 // User-interface thread.
 #include <memory>
 #include <optional>

@@ -1,8 +1,10 @@
 // The standalone program as a user meets it (ProgramFixture.h).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,33 @@ TEST_F(Program, AScreenshotStartSavesTheEditorAtTheScreensScaleAndEnds) {
     ::unsetenv("GDK_SCALE");
     orveltest::ExpectTheEditorAt(shot, scale);
   }
+}
+
+TEST_F(Program, AScreenshotStartShowsItsWindowOnTheScreenHalfASecondBeforeSavingIt) {
+  using Clock = std::chrono::steady_clock;
+  const fs::path shot = home.Root() / "shot.png";
+  auto program = Start({"--screenshot", shot.string()});
+  std::optional<Clock::time_point> shown, saved;
+  bool shownBeforeTheFile = false;
+  ASSERT_TRUE(WaitFor([&] {
+    if (!shown && !WindowsTitled("OrvelNormalizer").empty()) {
+      shown = Clock::now();
+      shownBeforeTheFile = !fs::exists(shot);
+    }
+    if (!saved && fs::exists(shot)) saved = Clock::now();
+    return !program->Running();
+  }));
+  EXPECT_EQ(program->Wait(0), 0) << Log();
+  ASSERT_TRUE(shown) << "the window was never viewable";
+  ASSERT_TRUE(shownBeforeTheFile) << "the window came with the file";
+  ASSERT_TRUE(saved);
+  // The file follows half a second after the window is shown; half of that, for a test that
+  // looks late. A window mapped only once the editor's first frame is over (which may take
+  // longer than the delay) comes moments before the file, or with it.
+  const auto onScreen = std::chrono::duration_cast<std::chrono::milliseconds>(*saved - *shown);
+  RecordProperty("msOnTheScreenBeforeTheFile", std::to_string(onScreen.count()));
+  EXPECT_GE(onScreen, std::chrono::milliseconds(250));
+  orveltest::ExpectTheEditorAt(shot, 1);
 }
 
 TEST_F(Program, AScreenshotThatCannotBeSavedEndsWithTwo) {

@@ -2,8 +2,8 @@
 // the stream stops once, one box says so, the program stays quiet and light, and OK in the
 // preferences starts the stream again once the server is back, also when it comes back with
 // another rate or without the stored device, or starts only after the program; a chosen MIDI
-// port connects again. On a JACK server without ports to capture from it plays, and its ports
-// tell JACK the plug-in's latency.
+// port connects again, and a termination signal still ends it at once. On a JACK server without
+// ports to capture from it plays, and its ports tell JACK the plug-in's latency.
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 #include <sys/wait.h>
@@ -104,6 +104,19 @@ class SoundServerProgram : public orveltest::ProgramFixture {
       Gone("Error");
     }
     ASSERT_TRUE(WindowsTitled("Error").empty());
+  }
+
+  // Kills the server (kill) while the program plays, then sends SIGTERM: at once, or once the
+  // box says that the stream has ended (the stream closed already). The program ends with 0
+  // all the same, without waiting for a server that is gone.
+  void SignalAfterTheServersEnd(orveltest::ProgramProcess& program, const std::function<void()>& kill,
+                                bool afterTheBox) {
+    kill();
+    if (afterTheBox) {
+      ASSERT_TRUE(WaitFor([&] { return !WindowsTitled("Error").empty(); })) << Log();
+    }
+    ASSERT_EQ(::kill(program.Pid(), SIGTERM), 0);
+    EXPECT_EQ(program.Wait(kExitGuardMs), 0) << (afterTheBox ? "after the box\n" : "at once\n") << Log();
   }
 
   // OK on an unchanged preferences dialog.
@@ -329,6 +342,33 @@ TEST_F(SoundServerProgram, OnAJackServerWithoutCapturePortsThePortsReportThePlug
 
   QuitFromTheMenu(main);
   EXPECT_EQ(program->Wait(kExitGuardMs), 0) << Log();
+}
+
+TEST_F(SoundServerProgram, ATerminationSignalAfterThePulseAudioServerDiedEndsWithZero) {
+  if (!orveltest::ServerProcess::Installed("pulseaudio") || !orveltest::ServerProcess::Installed("pactl"))
+    GTEST_SKIP() << "pulseaudio or pactl is not installed";
+  WriteSettings("driver=0\r\n");
+  for (const bool afterTheBox : {false, true}) {
+    orveltest::PulseServer server;
+    if (!server.Ready()) GTEST_SKIP() << "no PulseAudio server can run here (see pulseaudio.log in TMPDIR)";
+    auto program = Start({});
+    ASSERT_NE(MainWindow(), 0u) << Log();
+    ASSERT_TRUE(WaitFor([&] { return PulseStreams(home.Root()) == 1; })) << Log();
+    SignalAfterTheServersEnd(*program, [&] { server.Kill(); }, afterTheBox);
+  }
+}
+
+TEST_F(SoundServerProgram, ATerminationSignalAfterTheJackServerDiedEndsWithZero) {
+  if (!orveltest::ServerProcess::Installed("jackd")) GTEST_SKIP() << "jackd is not installed";
+  WriteSettings("driver=1\r\nsr=48000\r\n");
+  for (const bool afterTheBox : {false, true}) {
+    orveltest::JackServer server;
+    ASSERT_TRUE(server.Ready()) << "the JACK server did not start";
+    auto program = Start({});
+    ASSERT_NE(MainWindow(), 0u) << Log();
+    ASSERT_TRUE(WaitFor([&] { return JackStreamPorts() == 4; })) << Log();
+    SignalAfterTheServersEnd(*program, [&] { server.Kill(); }, afterTheBox);
+  }
 }
 
 }  // namespace
