@@ -101,8 +101,9 @@ class StandaloneHost {
   const std::filesystem::path& SettingsPath() const { return mStore.Path(); }
 
   // --- Audio (AudioStream.h, AudioDeviceList.h) ---
-  // Closes the stream and replaces the driver object by one for the stored driver type.
-  // True when one was made, and in no-io mode (where none is made).
+  // Closes the stream and replaces the driver object by one for the stored driver type (and
+  // by another such one should a close leave it behind: AudioStream::Close). True when one
+  // was made, and in no-io mode (where none is made).
   bool CreateAudioDriver();
   // Lists the driver's devices afresh (AudioDeviceList::Probe).
   void ProbeAudioDevices() { mDeviceList.Probe(mAudio.Driver()); }
