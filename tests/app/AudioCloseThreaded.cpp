@@ -137,9 +137,9 @@ TEST_F(AudioCloseThreaded, AnAbortThatNeverReturnsIsLeftBehindAfterTheBoundForAN
   for (const Case& c : cases) {
     StartOnNewDevices();
     devices->Driver(kDriverLowLatency)->devices = {{0, Device("Interface", 2, 2, true)}};
-    DriverThread stream(*driver, kFrames);
-    ASSERT_TRUE(orveltest::WaitFor([&] { return stream.Callbacks() >= 4; }));
     HangingCall abort;
+    DriverThread stream(*driver, kFrames);  // its end takes the hanging hook away
+    ASSERT_TRUE(orveltest::WaitFor([&] { return stream.Callbacks() >= 4; }));
     driver->onAbort = [&] { abort.Hang(); };
     const int objects = devices->audioObjectsMade;
 

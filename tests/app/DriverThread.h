@@ -2,7 +2,8 @@
 // A fake driver's audio thread: calls the open stream's callback from a thread of its own, as
 // a driver does, until the stream is aborted (the fake's AbortStream stops it) or the
 // callback asks to abort, and keeps each callback's left output channel. Silence() makes it
-// stop calling back without a word, as a library does whose device went away.
+// stop calling back without a word, as a library does whose device went away. The abort's
+// hook, this thread's or one a test set over it, goes with the thread.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -17,7 +18,8 @@ namespace orveltest {
 class DriverThread {
  public:
   DriverThread(FakeAudioState& state, std::uint32_t frames)
-      : mThread([this, frames, callback = state.callback, userData = state.userData] {
+      : mState(state),
+        mThread([this, frames, callback = state.callback, userData = state.userData] {
           std::vector<double> input(2 * frames, 1.0), output(2 * frames);
           while (!mStop.load()) {
             if (!mSilent.load()) {
@@ -34,7 +36,10 @@ class DriverThread {
         }) {
     state.onAbort = [this] { Stop(); };
   }
-  ~DriverThread() { Stop(); }
+  ~DriverThread() {
+    Stop();
+    mState.onAbort = nullptr;
+  }
   DriverThread(const DriverThread&) = delete;
   DriverThread& operator=(const DriverThread&) = delete;
 
@@ -55,6 +60,7 @@ class DriverThread {
   }
 
  private:
+  FakeAudioState& mState;
   std::atomic<bool> mStop{false};
   std::atomic<bool> mSilent{false};
   std::atomic<bool> mCalling{true};
