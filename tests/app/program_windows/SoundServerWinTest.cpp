@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -66,8 +67,6 @@ class WinSoundServer : public orveltest::ProgramWinFixture {
     return out.empty() ? -1 : std::atoi(out.c_str());
   }
 
-  void KillTheServer() { Shell("kill -9 " + mServer); }
-
   // Answers every box titled "Error" until none shows for a second; returns how many there were.
   static int AnswerErrorBoxes() {
     int answered = 0;
@@ -83,25 +82,33 @@ class WinSoundServer : public orveltest::ProgramWinFixture {
     return answered;
   }
 
-  // The program's window, playing: its stream on the server and its callbacks flowing.
-  HWND StartPlaying(std::unique_ptr<orveltest::ProgramProcess>& program) {
+  // Starts the program and waits until it plays (its stream on the server, its callbacks
+  // flowing); then runs beforeKill on its window and kills the server. Its window; null when
+  // none showed.
+  HWND PlayUntilTheServerDies(const std::function<void(HWND)>& beforeKill = {}) {
     program = Start({});
     const HWND window = MainWindow();
     if (!window) return nullptr;
     EXPECT_TRUE(WindowsTitled(L"Error").empty());
     EXPECT_TRUE(WaitFor([&] { return PulseStreams() == 1; }));
     std::this_thread::sleep_for(3s);  // Wine's DirectSound takes a second or two before the callbacks flow
+    if (beforeKill) beforeKill(window);
+    Shell("kill -9 " + mServer);
     return window;
   }
 
-  // A start after the end: the single-instance mutex is gone, so the window shows.
-  void ExpectANewStartToShowItsWindow() {
+  // The program ends within seconds with 0, and the next start, free of the single-instance
+  // mutex, shows its window.
+  void ExpectTheEnd() {
+    EXPECT_EQ(program->Wait(kQuickExitMs), 0u) << "the program does not end";
     auto next = Start({L"--no-io"});
     const HWND window = MainWindow();
     ASSERT_NE(window, nullptr) << "the next start shows no window";
     Command(window, IDM_QUIT);
     EXPECT_EQ(next->Wait(kExitGuardMs), 0u);
   }
+
+  std::unique_ptr<orveltest::ProgramProcess> program;
 
  private:
   static std::string UnixPath(const fs::path& path) {
@@ -119,46 +126,36 @@ class WinSoundServer : public orveltest::ProgramWinFixture {
 };
 
 TEST_F(WinSoundServer, AServerThatDiesWhileDirectSoundPlaysShowsOneBoxAndQuitStillEndsTheProgram) {
-  std::unique_ptr<orveltest::ProgramProcess> program;
-  const HWND window = StartPlaying(program);
+  const HWND window = PlayUntilTheServerDies();
   ASSERT_NE(window, nullptr);
-
-  KillTheServer();
   ASSERT_TRUE(WaitFor([] { return !WindowsTitled(L"Error").empty(); })) << "no box after the server's end";
   EXPECT_EQ(AnswerErrorBoxes(), 1);
   EXPECT_TRUE(program->Running());
-
   Command(window, IDM_QUIT);
-  EXPECT_EQ(program->Wait(kQuickExitMs), 0u) << "the program does not end";
-  ExpectANewStartToShowItsWindow();
+  ExpectTheEnd();
 }
 
 TEST_F(WinSoundServer, AWindowClosedRightAfterTheServersEndStillEndsTheProgram) {
-  std::unique_ptr<orveltest::ProgramProcess> program;
-  const HWND window = StartPlaying(program);
+  const HWND window = PlayUntilTheServerDies();
   ASSERT_NE(window, nullptr);
-
-  KillTheServer();
   ::PostMessageW(window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(program->Wait(kQuickExitMs), 0u) << "the program does not end";
-  ExpectANewStartToShowItsWindow();
+  ExpectTheEnd();
 }
 
+// The preferences open while the stream plays; Apply comes right after the server's end,
+// before or after the program has noticed it.
 TEST_F(WinSoundServer, ApplyAfterTheServersEndNeverHangsTheProgram) {
-  std::unique_ptr<orveltest::ProgramProcess> program;
-  const HWND window = StartPlaying(program);
-  ASSERT_NE(window, nullptr);
-
-  // The preferences open while the stream plays; Apply comes right after the server's end,
-  // before or after the program has noticed it.
-  ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDM_PREFERENCES, 0), 0);
   HWND preferences = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    const std::vector<HWND> found = WindowsTitled(L"Preferences");
-    preferences = found.empty() ? nullptr : found.front();
-    return preferences != nullptr;
-  }));
-  KillTheServer();
+  const HWND window = PlayUntilTheServerDies([&](HWND main) {
+    ::PostMessageW(main, WM_COMMAND, MAKEWPARAM(IDM_PREFERENCES, 0), 0);
+    WaitFor([&] {
+      const std::vector<HWND> found = WindowsTitled(L"Preferences");
+      preferences = found.empty() ? nullptr : found.front();
+      return preferences != nullptr;
+    });
+  });
+  ASSERT_NE(window, nullptr);
+  ASSERT_NE(preferences, nullptr);
   ::PostMessageW(preferences, WM_COMMAND, MAKEWPARAM(IDC_APPLY, BN_CLICKED), 0);
   ASSERT_TRUE(WaitFor([] { return !WindowsTitled(L"Error").empty(); })) << "no box after the server's end";
   EXPECT_GE(AnswerErrorBoxes(), 1);
@@ -169,8 +166,7 @@ TEST_F(WinSoundServer, ApplyAfterTheServersEndNeverHangsTheProgram) {
     return WindowsTitled(L"Preferences").empty();
   }));
   Command(window, IDM_QUIT);
-  EXPECT_EQ(program->Wait(kQuickExitMs), 0u) << "the program does not end";
-  ExpectANewStartToShowItsWindow();
+  ExpectTheEnd();
 }
 
 }  // namespace
