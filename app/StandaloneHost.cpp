@@ -35,7 +35,7 @@ StandaloneHost::StandaloneHost(std::unique_ptr<iplug::IPluginBase> plugin, std::
 }
 
 StandaloneHost::~StandaloneHost() {
-  CloseAudio();
+  mAudio.SetDriver(nullptr);
   mMidi.Close();
 }
 

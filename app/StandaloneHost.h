@@ -40,9 +40,10 @@ class StandaloneHost {
 
   // Takes the plug-in and the device libraries (neither null) over.
   StandaloneHost(std::unique_ptr<iplug::IPluginBase> plugin, std::unique_ptr<IDeviceBackends> devices);
-  // Fades the audio out and closes it, then the MIDI (from then on nothing incoming is taken,
-  // the input stopped, the output's port closed), then releases the MIDI objects, the driver
-  // and, last, the plug-in.
+  // Fades the audio out, closes it and releases the driver (no new one follows a driver left
+  // behind by the close), then closes the MIDI (from then on nothing incoming is taken, the
+  // input stopped, the output's port closed), then releases the MIDI objects and, last, the
+  // plug-in.
   ~StandaloneHost();
   StandaloneHost(const StandaloneHost&) = delete;
   StandaloneHost& operator=(const StandaloneHost&) = delete;

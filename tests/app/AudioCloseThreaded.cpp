@@ -122,7 +122,7 @@ TEST_F(AudioCloseThreaded, AnAbortThatNeverReturnsIsLeftBehindAfterTheBoundForAN
     std::uint32_t driverAfter;
   };
   const Case cases[] = {
-      {"the program's end or a close", [](StandaloneHost& h) { h.CloseAudio(); }, {}, kDriverSystemSound},
+      {"a close", [](StandaloneHost& h) { h.CloseAudio(); }, {}, kDriverSystemSound},
       {"Apply's restart", [](StandaloneHost& h) { h.ApplyAudioSettings(); }, {"Please check the audio settings"},
        kDriverSystemSound},
       {"a driver change in the preferences",
@@ -173,6 +173,23 @@ TEST_F(AudioCloseThreaded, AnAbortThatNeverReturnsIsLeftBehindAfterTheBoundForAN
     EXPECT_TRUE(devices->Driver(c.driverAfter)->open) << c.what;
     EXPECT_TRUE(messages.empty()) << c.what;
   }
+}
+
+// The program's end: the host goes within the bound too, and makes no driver object on its
+// way out.
+TEST_F(AudioCloseThreaded, AHostWhoseLibraryNeverReturnsFromTheAbortIsDestroyedWithinTheBound) {
+  HangingCall abort;
+  DriverThread stream(*driver, kFrames);
+  ASSERT_TRUE(orveltest::WaitFor([&] { return stream.Callbacks() >= 4; }));
+  driver->onAbort = [&] { abort.Hang(); };
+  const int objects = devices->audioObjectsMade;
+  auto destroyed = std::async(std::launch::async, [&] { host.reset(); });
+  const bool ended = destroyed.wait_for(AudioStream::kCloseLimit + std::chrono::seconds(8)) == std::future_status::ready;
+  abort.Release();
+  ASSERT_TRUE(ended) << "the host's end waits for the library";
+  EXPECT_EQ(devices->audioObjectsMade, objects);
+  EXPECT_TRUE(orveltest::WaitFor([&] { return !stream.Calling(); }));
+  EXPECT_TRUE(orveltest::WaitFor([&] { return driver->closes == 1; }));
 }
 
 }  // namespace
