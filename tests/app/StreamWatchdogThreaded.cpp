@@ -53,23 +53,22 @@ class Callbacks {
   std::thread mThread;  // last
 };
 
-constexpr WatchdogLimits kShortLimits{20ms, 3, 15, 2};  // silence after 60 ms, 300 ms to start
+constexpr WatchdogLimits kShortLimits{25ms, 4, 16, 2};  // silence after 100 ms, 400 ms to start
 
 TEST(StreamWatchdog, ReportsOnceWhenTheCallbacksStopOrNeverFlowAndNotForAPauseAtTheStart) {
   struct Case {
     const char* what;
     std::vector<Phase> phases;
-    std::chrono::milliseconds watched;
     int reports;
     std::chrono::milliseconds notBefore;  // since the watch began
   };
   const Case cases[] = {
-      {"callbacks that flow, then stop", {{200ms, 50}}, 800ms, 1, 200ms + 3 * kShortLimits.poll},
-      {"callbacks that flow", {{800ms, 200}}, 800ms, 0, 0ms},
-      {"no callback at all", {}, 800ms, 1, 15 * kShortLimits.poll},
-      {"one callback, then none", {{10ms, 1}}, 800ms, 1, 15 * kShortLimits.poll},
+      {"callbacks that flow, then stop", {{200ms, 50}}, 1, 200ms + 3 * kShortLimits.poll},
+      {"callbacks that flow", {{900ms, 225}}, 0, 0ms},
+      {"no callback at all", {}, 1, 16 * kShortLimits.poll},
+      {"one callback, then none", {{10ms, 1}}, 1, 16 * kShortLimits.poll},
       // DirectSound's duplex start: the first callback, then a wait for the recording.
-      {"a pause after the first callback, then callbacks that flow", {{150ms, 1}, {650ms, 160}}, 800ms, 0, 0ms},
+      {"a pause after the first callback, then callbacks that flow", {{250ms, 1}, {650ms, 160}}, 0, 0ms},
   };
   for (const Case& c : cases) {
     Callbacks callbacks(c.phases);
@@ -81,7 +80,7 @@ TEST(StreamWatchdog, ReportsOnceWhenTheCallbacksStopOrNeverFlowAndNotForAPauseAt
         reportedAt.store((Clock::now() - start).count());
         reports.fetch_add(1);
       }, kShortLimits);
-      std::this_thread::sleep_for(c.watched);
+      std::this_thread::sleep_for(900ms);
     }
     EXPECT_EQ(reports.load(), c.reports) << c.what;
     if (reports.load() > 0) {
