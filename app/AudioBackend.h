@@ -2,8 +2,10 @@
 // One audio driver object as the standalone host uses it (RtAudio or JACK in the program, a
 // fake in tests): its device list and one stream at a time. Implementations never throw:
 // failures are results, and the library's messages go to the standard error stream.
-// Threads: user-interface thread; the stream callback runs on the audio thread, the end
-// report on whichever thread the library notices the end.
+// Threads: user-interface thread, but for AbortStream and CloseStream, which the stream runs on
+// a thread of its own while the user-interface thread waits (for a while only: an object
+// whose abort or close does not return in time is never touched again); the stream callback
+// runs on the audio thread, the end report on whichever thread the library notices the end.
 // Rates in Hz, sizes in frames.
 #include <cstdint>
 #include <optional>

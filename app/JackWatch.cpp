@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdio>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -62,11 +61,6 @@ JackCallbackScope::JackCallbackScope() noexcept { pthread_setcancelstate(PTHREAD
 JackCallbackScope::~JackCallbackScope() noexcept(false) {
   int ignored = 0;
   pthread_setcancelstate(mCancelState, &ignored);
-}
-
-void KeepUnreleased(const void* object) {
-  static auto* const kept = new std::vector<const void*>;
-  kept->push_back(object);
 }
 
 JackLifetime::JackLifetime() {

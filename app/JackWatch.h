@@ -10,6 +10,8 @@
 // Threads: user-interface thread; libjack reports the end on threads of its own.
 #include <jack/types.h>
 
+#include "KeepUnreleased.h"  // for objects that hold clients of an ended server
+
 // A client of the running server under the name (JACK may add a number to make it unique),
 // never starting a server; null when none runs. JACK's own lines about a missing server are
 // not printed: no server running is the usual case.
@@ -34,10 +36,6 @@ class JackCallbackScope {
  private:
   int mCancelState = 0;
 };
-
-// Keeps an object that holds clients of an ended server for the rest of the process, never
-// released (and still reachable: a deliberate keep, not a leak).
-void KeepUnreleased(const void* object);
 
 class JackLifetime {
  public:

@@ -109,21 +109,21 @@ class RtAudioBackend final : public IAudioBackend {
     });
   }
 
+  // The stream's errors end nothing from here on: it is being closed.
   void AbortStream() override {
+    StopReports();
     Guarded(false, [this] {
       if (mAudio->isStreamRunning()) mAudio->abortStream();
       return true;
     });
   }
 
-  // Once it returns, the library's threads of the stream have ended: no error arrives any more.
   void CloseStream() override {
+    StopReports();
     Guarded(false, [this] {
       if (mAudio->isStreamOpen()) mAudio->closeStream();
       return true;
     });
-    RtAudioBackend* self = this;
-    gOpenStream.compare_exchange_strong(self, nullptr);
   }
 
   bool IsStreamOpen() override {
@@ -134,6 +134,12 @@ class RtAudioBackend final : public IAudioBackend {
   }
 
  private:
+  // RtAudio's error callback reports to another backend, or none, from now on.
+  void StopReports() noexcept {
+    RtAudioBackend* self = this;
+    gOpenStream.compare_exchange_strong(self, nullptr);
+  }
+
   // RtAudio's error callback: any thread.
   static void OnError(RtAudioError::Type type, const std::string& text) noexcept {
     PrintAudioError(text);

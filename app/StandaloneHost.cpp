@@ -35,7 +35,7 @@ StandaloneHost::StandaloneHost(std::unique_ptr<iplug::IPluginBase> plugin, std::
 }
 
 StandaloneHost::~StandaloneHost() {
-  CloseAudio();
+  mAudio.SetDriver(nullptr);
   mMidi.Close();
 }
 
@@ -98,7 +98,8 @@ bool StandaloneHost::MidiSettingsEqual(const DeviceSettings& a, const DeviceSett
 bool StandaloneHost::CreateAudioDriver() {
   mAudio.SetDriver(nullptr);
   if (IsNoIo()) return true;
-  mAudio.SetDriver(mDevices->MakeAudio(mSettings.mDriverType));
+  const std::uint32_t type = mSettings.mDriverType;
+  mAudio.SetDriver(mDevices->MakeAudio(type), [this, type] { return mDevices->MakeAudio(type); });
   return mAudio.Driver() != nullptr;
 }
 

@@ -40,9 +40,10 @@ class StandaloneHost {
 
   // Takes the plug-in and the device libraries (neither null) over.
   StandaloneHost(std::unique_ptr<iplug::IPluginBase> plugin, std::unique_ptr<IDeviceBackends> devices);
-  // Fades the audio out and closes it, then the MIDI (from then on nothing incoming is taken,
-  // the input stopped, the output's port closed), then releases the MIDI objects, the driver
-  // and, last, the plug-in.
+  // Fades the audio out, closes it and releases the driver (no new one follows a driver left
+  // behind by the close), then closes the MIDI (from then on nothing incoming is taken, the
+  // input stopped, the output's port closed), then releases the MIDI objects and, last, the
+  // plug-in.
   ~StandaloneHost();
   StandaloneHost(const StandaloneHost&) = delete;
   StandaloneHost& operator=(const StandaloneHost&) = delete;
@@ -101,8 +102,9 @@ class StandaloneHost {
   const std::filesystem::path& SettingsPath() const { return mStore.Path(); }
 
   // --- Audio (AudioStream.h, AudioDeviceList.h) ---
-  // Closes the stream and replaces the driver object by one for the stored driver type.
-  // True when one was made, and in no-io mode (where none is made).
+  // Closes the stream and replaces the driver object by one for the stored driver type (and
+  // by another such one should a close leave it behind: AudioStream::Close). True when one
+  // was made, and in no-io mode (where none is made).
   bool CreateAudioDriver();
   // Lists the driver's devices afresh (AudioDeviceList::Probe).
   void ProbeAudioDevices() { mDeviceList.Probe(mAudio.Driver()); }

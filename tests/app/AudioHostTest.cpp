@@ -155,7 +155,8 @@ TEST_F(AudioHost, AFailedOpenOrStartWarnsAndLeavesTheRunningSettingsAndNoRunning
   host->Settings().mBufferSize = 1024;
   driver->failStart = true;
   EXPECT_FALSE(host->ApplyAudioSettings());
-  EXPECT_TRUE(driver->open);  // open, not running, until the next close or start
+  EXPECT_FALSE(driver->open);  // what opened is closed again at once
+  EXPECT_EQ(driver->closes, 2);
   EXPECT_FALSE(host->IsAudioRunning());
   driver->failStart = false;
   driver->failOpen = true;

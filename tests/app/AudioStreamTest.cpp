@@ -55,7 +55,6 @@ TEST_F(AudioStreamAlone, StartPreparesThePlugInThenOpensADuplexStreamOfItsChanne
   EXPECT_EQ(state->opened[0].inputChannels, 2u);
   EXPECT_EQ(state->opened[0].outputChannels, 2u);
   EXPECT_EQ(state->opened[0].sampleRate, 48000u);
-  EXPECT_EQ(state->userData, stream.get());
   EXPECT_EQ(stream->BufferFrames(), 96u);
   EXPECT_EQ(plug->resetBlockSize, static_cast<int>(AudioStream::kBlockFrames));
   EXPECT_EQ(plug->resetSampleRate, 48000.0);
@@ -91,7 +90,7 @@ TEST(AudioStreamLatency, EachStreamTellsTheDriverTheLatencyThePlugInReportsAfter
   }
 }
 
-TEST_F(AudioStreamAlone, WithoutADriverNothingStartsAndAFailedStartLeavesNoRunningStream) {
+TEST_F(AudioStreamAlone, WithoutADriverNothingStartsAndAStreamThatOpenedButDidNotStartIsClosedAtOnce) {
   stream->SetDriver(nullptr);
   EXPECT_EQ(stream->Driver(), nullptr);
   EXPECT_FALSE(stream->Start(0, 0, 44100, 512));
@@ -101,10 +100,12 @@ TEST_F(AudioStreamAlone, WithoutADriverNothingStartsAndAFailedStartLeavesNoRunni
   stream->SetDriver(std::make_unique<FakeAudioBackend>(state));
   state->failStart = true;
   EXPECT_FALSE(stream->Start(0, 0, 44100, 512));
-  EXPECT_TRUE(state->open);
+  EXPECT_FALSE(state->open);
+  EXPECT_EQ(state->closes, 1);
+  EXPECT_EQ(state->aborts, 0);  // it never ran
   EXPECT_FALSE(stream->IsRunning());
   state->failStart = false;
-  EXPECT_TRUE(stream->Start(0, 0, 44100, 512));  // the open one is closed first
+  EXPECT_TRUE(stream->Start(0, 0, 44100, 512));
   EXPECT_EQ(state->closes, 1);
 }
 

@@ -3,17 +3,16 @@
 // tests that run against sound servers.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "OrvelNormalizer.h"
 #include "PostedTasks.h"
 #include "RtDeviceBackends.h"
 #include "StandaloneHost.h"
+#include "WaitFor.h"
 
 namespace orveltest {
 
@@ -31,16 +30,6 @@ inline std::unique_ptr<StandaloneHost> MakeDeviceHost(std::unique_ptr<iplug::IPl
 // The product's engine behind the host.
 inline const LoudnessEngine& EngineOf(StandaloneHost& host) {
   return dynamic_cast<OrvelNormalizer&>(host.Plug().GetPlugin()).GetEngine();
-}
-
-// Waits (ten seconds at most) until done() holds; false when it never did.
-template <class Done>
-bool WaitFor(Done&& done) {
-  for (int i = 0; i < 1000; ++i) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return done();
 }
 
 // Waits until the engine has processed a few more blocks: the stream is alive.

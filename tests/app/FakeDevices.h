@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for the audio and MIDI libraries behind StandaloneHost. The host owns the fake
 // objects; the test keeps the shared state they report to and read from.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,11 +25,12 @@ struct FakeAudioState {
   AudioStreamCallback callback = nullptr;
   AudioStreamEndCallback ended = nullptr;
   void* userData = nullptr;
-  bool open = false;
-  bool running = false;
-  int aborts = 0;
-  int closes = 0;
-  // Runs at the start of AbortStream (before the stream stops).
+  // Changed by the abort and the close, which the stream runs on a thread of its own.
+  std::atomic<bool> open{false};
+  std::atomic<bool> running{false};
+  std::atomic<int> aborts{0};
+  std::atomic<int> closes{0};
+  // Runs at the start of AbortStream (before the stream stops); a test's library may hang there.
   std::function<void()> onAbort;
 };
 
@@ -55,6 +57,7 @@ class FakeAudioBackend final : public IAudioBackend {
     mState->ended = ended;
     mState->userData = userData;
     mState->open = true;
+    mOpened = true;
     return true;
   }
   bool StartStream() override {
@@ -67,14 +70,17 @@ class FakeAudioBackend final : public IAudioBackend {
     ++mState->aborts;
   }
   void CloseStream() override {
-    mState->open = mState->running = false;
+    mState->open = false;
+    mState->running = false;
+    mOpened = false;
     ++mState->closes;
   }
-  bool IsStreamOpen() override { return mState->open; }
-  bool IsStreamRunning() override { return mState->running; }
+  bool IsStreamOpen() override { return mOpened && mState->open; }
+  bool IsStreamRunning() override { return mOpened && mState->running; }
 
  private:
   std::shared_ptr<FakeAudioState> mState;
+  bool mOpened = false;  // the stream is this object's (another object of the driver may hold it)
 };
 
 // One direction's ports, as the test sets them up and the host leaves them.

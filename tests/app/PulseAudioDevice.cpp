@@ -3,8 +3,11 @@
 // is measured.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "DeviceHost.h"
 #include "FileContents.h"
+#include "RtAudioBackend.h"
 #include "ServerProcess.h"
 #include "TempHome.h"
 
@@ -97,6 +100,44 @@ TEST_F(PulseAudio, AfterARefreshTheHostFindsAServerStartedLateOrBackWithoutTheSt
     EXPECT_EQ(messages.size(), 1u);
   }
   host.reset();
+}
+
+int PlaySilence(void* output, void* /*input*/, unsigned int frames, double, unsigned int, void* /*userData*/) {
+  std::fill_n(static_cast<double*>(output), 2 * std::size_t{frames}, 0.0);
+  return kStreamGoOn;
+}
+
+void CountEnd(void* userData) noexcept { static_cast<std::atomic<int>*>(userData)->fetch_add(1); }
+
+// RtAudio reports every stream's errors to one callback per process: an object whose abort
+// has begun gives its stream's reports up, so that one whose library never returns from the
+// abort (and is left behind) does not keep the next object from opening a stream of its own
+// and hearing of its end.
+TEST_F(PulseAudio, AnObjectWhoseAbortHasBegunLeavesTheNextOneItsStreamAndItsEndReport) {
+  host.reset();
+  const std::unique_ptr<IAudioBackend> first = MakeRtAudioBackend(kRtAudioPulse);
+  const std::unique_ptr<IAudioBackend> next = MakeRtAudioBackend(kRtAudioPulse);
+  ASSERT_TRUE(first && next);
+  std::optional<std::uint32_t> sink;
+  for (const std::uint32_t id : first->DeviceIds()) {
+    const std::optional<AudioDeviceInfo> device = first->DeviceInfo(id);
+    if (device && device->isDefaultOutput) sink = id;
+  }
+  ASSERT_TRUE(sink);
+  const AudioStreamRequest request{*sink, 2, 0, 0, 44100};
+  std::uint32_t frames = 512;
+  std::atomic<int> firstEnds{0}, nextEnds{0};
+  ASSERT_TRUE(first->OpenStream(request, frames, &PlaySilence, &CountEnd, &firstEnds));
+  ASSERT_TRUE(first->StartStream());
+  first->AbortStream();
+
+  ASSERT_TRUE(next->OpenStream(request, frames, &PlaySilence, &CountEnd, &nextEnds));
+  ASSERT_TRUE(next->StartStream());
+  server->Kill();
+  EXPECT_TRUE(orveltest::WaitFor([&] { return nextEnds.load() > 0; })) << "the end was not reported";
+  EXPECT_EQ(firstEnds.load(), 0);
+  next->CloseStream();
+  first->CloseStream();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 # one whose name is not ASCII, "Ausgang-Größe" (UTF-8), in a fresh runtime folder that the
 # command's PulseAudio clients (Wine's PulseAudio driver) find through XDG_RUNTIME_DIR and
 # PULSE_SERVER. The server ends with the command; its log stays in the folder while it runs.
+# Its process id is in ORVEL_PULSE_PID, for tests that kill it.
 #   with-pulseaudio.sh COMMAND [ARGUMENTS...]
 set -u
 if ! command -v pulseaudio >/dev/null; then
@@ -17,6 +18,7 @@ export XDG_RUNTIME_DIR="$folder/runtime"
 HOME="$folder/home" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
   -L module-null-sink -L "module-native-protocol-unix auth-anonymous=1" >"$folder/pulseaudio.log" 2>&1 &
 server=$!
+export ORVEL_PULSE_PID=$server
 export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
 tries=0
 until pactl info >/dev/null 2>&1; do
@@ -38,6 +40,6 @@ if ! pactl load-module module-null-sink sink_name=groesse \
 fi
 "$@"
 status=$?
-kill $server
+kill $server 2>/dev/null
 wait $server 2>/dev/null
 exit $status
